@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/split.h"
+
+namespace batchcalc {
+
+inline constexpr char kFieldSeparator = ',';
+inline constexpr std::string_view kErrorLine = "error";
+
+// One batch run of one formula over rows given one at a time.
+class BatchRun {
+ public:
+  enum class Row { kBlank, kValue, kError };
+
+  explicit BatchRun(std::string_view formula);
+
+  // Computes one input line. A line that is blank after trimming gives kBlank and appends nothing.
+  // Otherwise appends the result's text, or "error" when the evaluation failed (kError; the
+  // reason is then LastError()), without a line break.
+  // Throws ConversionError or OverflowError, appending nothing, when a field cannot be read as a
+  // Double: that ends the whole run.
+  Row ComputeLine(std::string_view line, std::string& out);
+
+  // The message of the last row that gave "error".
+  const std::string& LastError() const { return last_error_; }
+
+ private:
+  std::string formula_;
+  Fvexfenjiestr fields_;
+  std::vector<double> values_;
+  std::string last_error_;
+};
+
+// Empties `output_lines`, then appends one line per non-blank input line: the result's text or
+// "error". A field that cannot be read throws out; the lines appended before it stay.
+void RunBatch(const std::vector<std::string>& input_lines, std::string_view formula,
+              std::vector<std::string>& output_lines);
+
+}  // namespace batchcalc

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace batchcalc {
+
+// Every failure of the core is one of these; the message is the text a user sees.
+class CalcError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Raised by the formula engine: unknown letter, unbalanced brackets, operator count, division by
+// zero.
+class FormulaError : public CalcError {
+ public:
+  using CalcError::CalcError;
+};
+
+// Raised by number reading for a text that is not a number: "'<text>' is not a valid floating point
+// value".
+class ConversionError : public CalcError {
+ public:
+  explicit ConversionError(const std::string& text);
+};
+
+// Raised when a value beyond the Double range would be stored.
+class OverflowError : public CalcError {
+ public:
+  OverflowError();
+};
+
+inline constexpr char kUnknownVariableMessage[] = "表达式含有未知参数";
+inline constexpr char kUnbalancedBracketsMessage[] = "表达式中括号不匹配";
+inline constexpr char kOperatorCountMessage[] = "运算符过多或过少";
+inline constexpr char kDivisionByZeroMessage[] = "被0除错误";
+inline constexpr char kOverflowMessage[] = "Floating point overflow";
+
+}  // namespace batchcalc

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace batchcalc {
+
+// The arithmetic text of `formula` for one row: full-width forms folded to ASCII, letters
+// upper-cased, characters that cannot belong to a formula removed, and every letter A..Z replaced
+// by the text of values[0..25], with "*" in front where a digit stood right before the letter.
+// A negative value is written in brackets, and every value without exponent notation.
+//   values {12, 23, 34}: "2A" -> "2*12", "2 A" -> "212", "1A2" -> "1*122"; values {-3}: "2A" ->
+//   "2*(-3)"
+// Throws FormulaError "表达式含有未知参数X" for the rightmost letter X that has no value.
+std::string SubstituteVariables(std::span<const double> values, std::string_view formula);
+
+// EvaluateExpression(SubstituteVariables(values, formula)).
+double EvaluateFormula(std::span<const double> values, std::string_view formula);
+
+}  // namespace batchcalc

@@ -1,0 +1,122 @@
+#include "calc/number_reading.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+#include "calc/errors.h"
+
+namespace batchcalc {
+
+namespace {
+
+// Exponent digits are read only until the exponent reaches this value.
+constexpr int kExponentLimit = 500;
+
+// The largest finite value of the x87 extended format, 1.18973149535723176502...e4932, as the
+// decimal exponent of 0.d1d2... and its leading digits. Beyond it a text is not a number at all.
+constexpr int kExtendedMaxExponent = 4933;
+constexpr std::string_view kExtendedMaxDigits = "118973149535723176502126385303";
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The parts of a text that matched the grammar.
+struct Scanned {
+  bool negative = false;
+  std::string_view integer_digits;
+  std::string_view fraction_digits;
+  int exponent = 0;
+};
+
+std::size_t SkipDigits(std::string_view text, std::size_t pos) {
+  while (pos < text.size() && IsDigit(text[pos])) ++pos;
+  return pos;
+}
+
+bool Scan(std::string_view text, Scanned& number) {
+  std::size_t pos = 0;
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    number.negative = text[pos] == '-';
+    ++pos;
+  }
+  std::size_t end = SkipDigits(text, pos);
+  number.integer_digits = text.substr(pos, end - pos);
+  pos = end;
+  bool has_point = false;
+  if (pos < text.size() && text[pos] == '.') {
+    has_point = true;
+    end = SkipDigits(text, ++pos);
+    number.fraction_digits = text.substr(pos, end - pos);
+    pos = end;
+  }
+  if (number.integer_digits.empty() && !has_point) return false;
+  if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e')) {
+    ++pos;
+    bool exponent_negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+      exponent_negative = text[pos] == '-';
+      ++pos;
+    }
+    int exponent = 0;
+    while (pos < text.size() && IsDigit(text[pos]) && exponent < kExponentLimit) {
+      exponent = exponent * 10 + (text[pos] - '0');
+      ++pos;
+    }
+    number.exponent = exponent_negative ? -exponent : exponent;
+  }
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  return pos == text.size();
+}
+
+// True when the digits, read as 0.d1d2... x 10^exponent with d1 != 0, exceed the extended range.
+bool BeyondExtended(std::string_view significant, std::int64_t exponent) {
+  if (exponent != kExtendedMaxExponent) return exponent > kExtendedMaxExponent;
+  const std::size_t n = std::min(significant.size(), kExtendedMaxDigits.size());
+  const int order = significant.substr(0, n).compare(kExtendedMaxDigits.substr(0, n));
+  return order > 0 || (order == 0 && significant.size() > kExtendedMaxDigits.size());
+}
+
+// The decimal exponent D of 0.d1d2... x 10^D with d1 the first non-zero digit, and the digits
+// from d1 on; no digits when the value is zero.
+std::int64_t Normalise(const Scanned& number, std::string& significant) {
+  significant.assign(number.integer_digits);
+  significant.append(number.fraction_digits);
+  const std::size_t leading_zeros =
+      std::min(significant.find_first_not_of('0'), significant.size());
+  significant.erase(0, leading_zeros);
+  return static_cast<std::int64_t>(number.integer_digits.size()) -
+         static_cast<std::int64_t>(leading_zeros) + number.exponent;
+}
+
+}  // namespace
+
+double ReadNumber(std::string_view text) {
+  Scanned number;
+  if (!Scan(text, number)) throw ConversionError(std::string(text));
+
+  std::string digits;
+  const std::int64_t exponent = Normalise(number, digits);
+  if (digits.empty()) return number.negative ? -0.0 : 0.0;
+  if (BeyondExtended(digits, exponent)) throw ConversionError(std::string(text));
+
+  // "-0.ddd" followed by "e<exponent>" is a text that from_chars reads with correct rounding.
+  std::string canonical = number.negative ? "-0." : "0.";
+  canonical += digits;
+  canonical += 'e';
+  canonical += std::to_string(exponent);
+  double value = 0;
+  const auto [end, error] =
+      std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
+  if (error == std::errc::result_out_of_range) {
+    // Below the Double range the value is zero; above it, it cannot be stored.
+    if (exponent < 0) return number.negative ? -0.0 : 0.0;
+    throw OverflowError();
+  }
+  if (error != std::errc() || end != canonical.data() + canonical.size()) {
+    throw ConversionError(std::string(text));
+  }
+  return value;
+}
+
+}  // namespace batchcalc

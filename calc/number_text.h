@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace batchcalc {
+
+// The number text form of a finite Double: 15 significant digits (taken from the value rounded
+// to 18 digits, the 16th digit rounding away from zero), no trailing zeros, fixed notation for
+// decimal exponents -3 to 15 of 0.d1d2... and "E" notation outside them; zero of either sign is
+// "0".
+//   1.0 / 3 -> "0.333333333333333"   0.00001 -> "1E-5"   1e15 -> "1E15"
+//   1234567890123456 -> "1.23456789012346E15"   DBL_MAX -> "1.79769313486232E308"
+std::string FormatNumber(double value);
+
+// Appends FormatNumber(value) to `out`.
+void AppendNumber(double value, std::string& out);
+
+// Appends the same digits as FormatNumber(value), always in fixed notation, so that a reader that
+// knows no exponent reads the same value: 1e20 -> "100000000000000000000", 1.5e-5 -> "0.000015".
+void AppendNumberPositional(double value, std::string& out);
+
+}  // namespace batchcalc

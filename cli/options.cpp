@@ -1,0 +1,59 @@
+#include "cli/options.h"
+
+namespace batchcalc::cli {
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+constexpr char kHelp[] =
+    "Evaluates FORMULA once for every non-blank row of comma-separated numbers read from the\n"
+    "FILEs (standard input when none is given, or for \"-\") and writes one result per row.\n"
+    "In FORMULA the letters A to Z stand for a row's 1st to 26th value; it knows decimal numbers,\n"
+    "+ - * / and round brackets. A row whose formula fails gives the line \"error\"; a field that\n"
+    "is not a number ends the run.\n"
+    "\n"
+    "  -v, --verbose  report why each \"error\" row failed, as FILE:LINE: MESSAGE on standard "
+    "error\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "\n"
+    "A formula that starts with \"-\" follows \"--\": batchcalc -- -A+B data.csv\n"
+    "Exit status: 0 when every row was read, 1 when a field was not a number, 2 for a usage error\n"
+    "or a file that could not be read or written.\n";
+
+std::optional<int> UsageError(std::ostream& err, const std::string& why) {
+  err << "batchcalc: " << why << '\n' << kUsage;
+  return kUsageError;
+}
+
+}  // namespace
+
+std::optional<int> ParseArguments(std::span<const std::string> args, Options& options,
+                                  std::ostream& out, std::ostream& err) {
+  std::vector<std::string> operands;
+  bool options_ended = false;
+  for (const std::string& arg : args) {
+    if (options_ended || arg == "-" || arg.empty() || arg[0] != '-') {
+      operands.push_back(arg);
+    } else if (arg == "--") {
+      options_ended = true;
+    } else if (arg == "-v" || arg == "--verbose") {
+      options.verbose = true;
+    } else if (arg == "-h" || arg == "--help") {
+      out << kUsage << '\n' << kHelp;
+      return 0;
+    } else if (arg == "--version") {
+      out << "batchcalc " << BATCHCALC_VERSION << '\n';
+      return 0;
+    } else {
+      return UsageError(err, "unknown option '" + arg + "'");
+    }
+  }
+  if (operands.empty()) return UsageError(err, "missing FORMULA");
+  options.formula = operands.front();
+  options.files.assign(operands.begin() + 1, operands.end());
+  return std::nullopt;
+}
+
+}  // namespace batchcalc::cli
