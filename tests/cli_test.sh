@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# End-to-end runs of the built batchcalc: standard output, standard error and exit status.
+# usage: cli_test.sh BATCHCALC [EMULATOR...]
+set -u
+tool=("$@")
+tool[-1]=$(realpath "${tool[-1]}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+checks=0
+
+# check NAME EXPECTED_STATUS EXPECTED_STDOUT EXPECTED_STDERR INPUT ARGS...
+check() {
+  local name=$1 status=$2 out=$3 err=$4 input=$5
+  shift 5
+  printf '%b' "$input" > "$work/in"
+  (cd "$work" && "${tool[@]}" "$@" < "$work/in" > "$work/out" 2> "$work/err")
+  local got_status=$?
+  # Wine may print its own diagnostics; only the tool's lines are compared.
+  sed -i '/^[0-9a-f]\{4\}:\(err\|fixme\|warn\):/d' "$work/err"
+  checks=$((checks + 1))
+  if [ "$got_status" != "$status" ] || [ "$(cat "$work/out")" != "$(printf '%b' "$out")" ] ||
+     [ "$(cat "$work/err")" != "$(printf '%b' "$err")" ]; then
+    failures=$((failures + 1))
+    echo "FAIL $name: status $got_status (want $status)"
+    echo "  stdout: $(od -c "$work/out" | head -5)"
+    echo "  want:   $(printf '%b' "$out" | od -c | head -5)"
+    echo "  stderr: $(cat "$work/err")"
+    echo "  want:   $(printf '%b' "$err")"
+  fi
+}
+
+check "rows and blank lines" 0 '3\n7\n' '' '1,2\n\n   \n3,4\n' 'A+B'
+check "CR LF line ends and a BOM" 0 '3\n7\n' '' '\xef\xbb\xbf1,2\r\n3,4\r\n' 'A+B'
+check "last line without line break" 0 '262\n' '' '12,23,34' 'A+2*（B+3*C）'
+check "failed rows give error" 0 '0.5\nerror\n2\n' '' '1,2\n1,0\n4,2\n' 'A/B'
+check "verbose names the line" 0 '0.5\nerror\n' '<stdin>:3: 被0除错误\n' '1,2\n\n1,0\n' -v 'A/B'
+check "unknown letter" 0 'error\n' '<stdin>:1: 表达式含有未知参数C\n' '1,2\n' --verbose 'A+C'
+check "bad field ends the run" 1 '3\n5\n7\n' "<stdin>:4: 'abc' is not a valid floating point value.\n" \
+  '1,2\n2,3\n3,4\nabc\n5,6\n' 'A+B'
+check "empty field ends the run" 1 '' "<stdin>:1: '' is not a valid floating point value.\n" '1,,2\n' 'A'
+check "field beyond the Double range" 1 '1\n' '<stdin>:2: Floating point overflow.\n' '1\n1e400\n' 'A'
+check "formula after --" 0 '-3\n' '' '3\n' -- '-A'
+check "E notation in results" 0 '1E20\n1.5E-5\n' '' '1e10,1e10\n3e-5,0.5\n' 'A*B'
+check "negative values" 0 '26\n5\n' '' '-3,23\n-2,3\n' 'B-A'
+printf '1,2\n' > "$work/data"
+printf '5,6\nx\n' > "$work/bad"
+check "files in order" 0 '3\n3\n' '' '' 'A+B' data data
+check "standard input among files" 0 '3\n7\n3\n' '' '3,4\n' 'A+B' data - data
+check "bad field in a file" 1 '3\n11\n' "bad:2: 'x' is not a valid floating point value.\n" '' 'A+B' data bad data
+check "missing file" 2 '3\n' 'batchcalc: cannot open nofile: No such file or directory\n' '' 'A+B' data nofile
+check "missing formula" 2 '' 'batchcalc: missing FORMULA\nusage: batchcalc [OPTIONS] [--] FORMULA [FILE...]\n' ''
+check "unknown option" 2 '' "batchcalc: unknown option '-x'\nusage: batchcalc [OPTIONS] [--] FORMULA [FILE...]\n" '' -x 'A'
+check "formula starting with minus needs --" 2 '' "batchcalc: unknown option '-A'\nusage: batchcalc [OPTIONS] [--] FORMULA [FILE...]\n" '' '-A'
+check "version" 0 'batchcalc 1.0.0.0\n' '' '' --version
+
+if [ "${#tool[@]}" -eq 1 ]; then
+  # Only where the tool runs natively: write errors and a directory given as a file.
+  checks=$((checks + 1))
+  if printf '1\n' | "${tool[@]}" A > /dev/full 2> "$work/err"; then
+    failures=$((failures + 1)); echo "FAIL full disk reported success"
+  elif ! grep -q 'write error' "$work/err"; then
+    failures=$((failures + 1)); echo "FAIL full disk: $(cat "$work/err")"
+  fi
+  check "directory as a file" 2 '' 'batchcalc: cannot read .: Is a directory\n' '' 'A' .
+  "${tool[@]}" --help > "$work/help" 2>&1
+  checks=$((checks + 1))
+  grep -q '^usage: batchcalc' "$work/help" || { failures=$((failures + 1)); echo "FAIL help"; }
+fi
+
+echo "$((checks - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,124 @@
+#include "calc/number_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "calc/errors.h"
+#include "calc/number_text.h"
+
+namespace batchcalc {
+namespace {
+
+struct ReadCase {
+  const char* text;
+  double value;
+};
+
+void ExpectSameDouble(double actual, double expected, const std::string& text) {
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(actual), std::bit_cast<std::uint64_t>(expected))
+      << "'" << text << "' read as " << actual;
+}
+
+TEST(ReadNumber, AcceptedForms) {
+  const ReadCase cases[] = {
+      {"5", 5},
+      {"-5", -5},
+      {"+5", 5},
+      {"5.", 5},
+      {".5", 0.5},
+      {".", 0},
+      {"-.", -0.0},
+      {"  12  ", 12},
+      {" 23", 23},
+      {"1e3", 1000},
+      {"1E3", 1000},
+      {"1e+3", 1000},
+      {"1.5e-3", 0.0015},
+      {"-2.5E2 ", -250},
+      {".e5", 0},
+      {"5e", 5},
+      {"5e-", 5},
+      {"007", 7},
+      {"0.1", 0.1},
+      {"0.12345678901234567", 0.12345678901234567},
+      {"1e-400", 0},
+      {"-1e-400", -0.0},
+      {"1e0000000000000000003", 1000},
+      {"4.9406564584124654e-324", 5e-324},
+      {"2.4703282292062328e-324", 5e-324},
+  };
+  for (const auto& c : cases) ExpectSameDouble(ReadNumber(c.text), c.value, c.text);
+  ExpectSameDouble(ReadNumber("17976931348623157" + std::string(292, '0')), DBL_MAX, "DBL_MAX");
+}
+
+TEST(ReadNumber, RejectedFormsNameTheWholeText) {
+  const char* const cases[] = {
+      "",     " ",     "+",   "-",   "E5",   "e5",    "1\t",  "\t1", "1,5",    "1 000",   "abc",
+      "1..2", "1.2.3", "--1", "+-1", "1e5x", "1e+-5", "0x10", "１",  "1e5000", "1e50000", "1e4999",
+  };
+  for (const char* text : cases) {
+    try {
+      ReadNumber(text);
+      ADD_FAILURE() << "'" << text << "' was read";
+    } catch (const ConversionError& error) {
+      EXPECT_EQ(error.what(), "'" + std::string(text) + "' is not a valid floating point value");
+    }
+  }
+}
+
+// Between the largest Double and the largest extended value a number cannot be stored; beyond
+// the extended range it is not a number.
+TEST(ReadNumber, OverflowAndExtendedRange) {
+  const char* const overflows[] = {
+      "1e400", "-1e400", "1e500", "1e4932", "1.18e4932", "1.8e308", "1.7976931348623159e308"};
+  for (const char* text : overflows) {
+    EXPECT_THROW(ReadNumber(text), OverflowError) << text;
+  }
+  try {
+    ReadNumber("1e400");
+  } catch (const OverflowError& error) {
+    EXPECT_STREQ(error.what(), "Floating point overflow");
+  }
+  const char* const beyond_extended[] = {"1.19e4932", "2e4932", "1e4933", "-1e4933",
+                                         "0.00012e4937"};
+  for (const char* text : beyond_extended) {
+    EXPECT_THROW(ReadNumber(text), ConversionError) << text;
+  }
+}
+
+// Exponent digits are read until the exponent reaches 500; one more digit is not part of a number.
+TEST(ReadNumber, ExponentDigitsStopAtFiveHundred) {
+  EXPECT_THROW(ReadNumber("1e499"), OverflowError);
+  EXPECT_THROW(ReadNumber("1e5000"), ConversionError);
+  EXPECT_EQ(ReadNumber("1e-499"), 0.0);
+  EXPECT_THROW(ReadNumber("1e-5000"), ConversionError);
+  EXPECT_EQ(ReadNumber("1e-0000000000000000049"), 1e-49);
+}
+
+// Text form -> read -> text form is stable for every finite Double.
+TEST(ReadNumber, FormattedValuesReadBackToTheSameText) {
+  std::mt19937_64 random(20261215);
+  for (int i = 0; i < 200000; ++i) {
+    const double value = std::bit_cast<double>(random());
+    if (!std::isfinite(value)) continue;
+    const std::string text = FormatNumber(value);
+    double again = 0;
+    try {
+      again = ReadNumber(text);
+    } catch (const OverflowError&) {
+      // 15 digits of a value next to the largest Double can round above it.
+      EXPECT_GT(std::fabs(value), 1.7976931348623e308) << text;
+      continue;
+    }
+    ASSERT_EQ(FormatNumber(again), text) << value;
+  }
+}
+
+}  // namespace
+}  // namespace batchcalc

@@ -1,0 +1,109 @@
+#include "calc/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace batchcalc {
+namespace {
+
+struct FormatCase {
+  double value;
+  const char* text;
+};
+
+// The documented examples of the number text form.
+TEST(FormatNumber, DocumentedExamples) {
+  const FormatCase cases[] = {
+      {1.0 / 3, "0.333333333333333"},
+      {2.0 / 3, "0.666666666666667"},
+      {0.1 + 0.2, "0.3"},
+      {0.0001, "0.0001"},
+      {0.00001, "1E-5"},
+      {0.000015, "1.5E-5"},
+      {123456789012345.0, "123456789012345"},
+      {1e15, "1E15"},
+      {1234567890123456.0, "1.23456789012346E15"},
+      {DBL_MAX, "1.79769313486232E308"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
+}
+
+TEST(FormatNumber, ZeroAndSign) {
+  EXPECT_EQ(FormatNumber(0.0), "0");
+  EXPECT_EQ(FormatNumber(-0.0), "0");
+  EXPECT_EQ(FormatNumber(-1.5), "-1.5");
+  EXPECT_EQ(FormatNumber(-1e-5), "-1E-5");
+  EXPECT_EQ(FormatNumber(-2.0 / 3), "-0.666666666666667");
+}
+
+// Fixed notation covers 0.d x 10^-3 up to 0.d x 10^15; "E" notation outside.
+TEST(FormatNumber, FixedAndScientificBoundaries) {
+  const FormatCase cases[] = {
+      {999999999999999.0, "999999999999999"},
+      {100000000000000.0, "100000000000000"},
+      {1e16, "1E16"},
+      {1.5e15, "1.5E15"},
+      {0.001, "0.001"},
+      {0.00012345, "0.00012345"},
+      {0.000099, "9.9E-5"},
+      {1e100, "1E100"},
+      {1.25e-100, "1.25E-100"},
+      {123.456, "123.456"},
+      {1, "1"},
+      {10, "10"},
+      {1200, "1200"},
+      {5e-324, "4.94065645841247E-324"},
+      {DBL_MIN, "2.2250738585072E-308"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
+}
+
+// The 16th digit rounds away from zero, after the value was first rounded to 18 digits.
+TEST(FormatNumber, SixteenthDigitRounding) {
+  const FormatCase cases[] = {
+      {0.12345678901234551, "0.123456789012346"},
+      {-0.12345678901234551, "-0.123456789012346"},
+      {0.1234567890123455, "0.123456789012345"},
+      // 1.35599721025955499969... is 1.35599721025955500 at 18 digits, so its 16th digit is 5.
+      {1.355997210259555, "1.35599721025956"},
+      {999999999999999.5, "1E15"},
+      {9999999999999994.0, "9.99999999999999E15"},
+      {0.9999999999999996, "1"},
+      {0.30000000000000004, "0.3"},
+      {1.0000000000000002, "1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
+}
+
+TEST(AppendNumberPositional, WritesTheSameDigitsWithoutExponent) {
+  const FormatCase cases[] = {
+      {1e20, "100000000000000000000"},
+      {1.5e-5, "0.000015"},
+      {-1.5e-5, "-0.000015"},
+      {1.23456789012346e16, "12345678901234600"},
+      {0.25, "0.25"},
+      {0.0, "0"},
+      {-0.0, "0"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    AppendNumberPositional(c.value, text);
+    EXPECT_EQ(text, c.text) << c.value;
+  }
+  std::string largest;
+  AppendNumberPositional(DBL_MAX, largest);
+  EXPECT_EQ(largest, "179769313486232" + std::string(294, '0'));
+}
+
+TEST(AppendNumber, AppendsToWhatIsThere) {
+  std::string text = "x=";
+  AppendNumber(2.5, text);
+  EXPECT_EQ(text, "x=2.5");
+}
+
+}  // namespace
+}  // namespace batchcalc
