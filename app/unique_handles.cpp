@@ -1,0 +1,13 @@
+#include "app/unique_handles.h"
+
+#include "app/windows_error.h"
+
+namespace batchcalc::win {
+
+WindowDc::WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {
+  if (dc_ == nullptr) throw WindowsError("GetDC", ERROR_DC_NOT_FOUND);
+}
+
+WindowDc::~WindowDc() { ReleaseDC(window_, dc_); }
+
+}  // namespace batchcalc::win

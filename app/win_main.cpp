@@ -1,0 +1,27 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include <exception>
+#include <string>
+
+#include "app/app_title.h"
+#include "app/error_box.h"
+#include "app/message_loop.h"
+#include "app/unit_main.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
+  using namespace batchcalc::win;
+  std::wstring title;
+  try {
+    title = ApplicationTitle();
+    // Loads the visual-style controls that the manifest asks for.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    TForm_main form(instance, title);
+    form.Show(show_command);
+    return RunMessageLoop(form);
+  } catch (const std::exception& error) {
+    ShowErrorBox(nullptr, error.what(), title);
+    return 1;
+  }
+}

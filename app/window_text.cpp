@@ -1,0 +1,19 @@
+#include "app/window_text.h"
+
+namespace batchcalc::win {
+
+std::wstring WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+  return text;
+}
+
+void ReplaceWindowText(HWND window, std::wstring_view text) {
+  const std::wstring terminated(text);
+  SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(terminated.c_str()));
+}
+
+}  // namespace batchcalc::win
