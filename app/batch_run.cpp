@@ -1,12 +1,19 @@
 #include "app/batch_run.h"
 
 #include "calc/errors.h"
-#include "calc/formula.h"
 #include "calc/number_reading.h"
 #include "calc/number_text.h"
 #include "calc/text.h"
 
 namespace batchcalc {
+
+namespace {
+
+constexpr std::size_t kVariables = 26;
+// A field this short cannot hold more than 15 significant digits.
+constexpr std::size_t kShortField = 15;
+
+}  // namespace
 
 BatchRun::BatchRun(std::string_view formula) : formula_(formula) {}
 
@@ -17,10 +24,14 @@ BatchRun::Row BatchRun::ComputeLine(std::string_view line, std::string& out) {
   // Reading the fields is not guarded: a field that is no number ends the whole run.
   SplitByChar(row, kFieldSeparator, fields_);
   values_.resize(fields_.size());
-  for (std::size_t k = 0; k < fields_.size(); ++k) values_[k] = ReadNumber(fields_[k]);
+  std::uint32_t short_values = 0;
+  for (std::size_t k = 0; k < fields_.size(); ++k) {
+    values_[k] = ReadNumber(fields_[k]);
+    if (k < kVariables && fields_[k].size() <= kShortField) short_values |= 1U << k;
+  }
 
   try {
-    const double result = EvaluateFormula(values_, formula_);
+    const double result = formula_.Evaluate(values_, short_values);
     AppendNumber(result, out);
     return Row::kValue;
   } catch (const std::exception& error) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/split.h"
+#include "calc/compiled_formula.h"
 
 namespace batchcalc {
 
@@ -29,7 +30,7 @@ class BatchRun {
   const std::string& LastError() const { return last_error_; }
 
  private:
-  std::string formula_;
+  CompiledFormula formula_;
   Fvexfenjiestr fields_;
   std::vector<double> values_;
   std::string last_error_;

@@ -1,0 +1,158 @@
+#include "calc/reduction.h"
+
+#include <cmath>
+
+#include "calc/errors.h"
+
+namespace batchcalc {
+
+namespace {
+
+constexpr bool IsOperatorChar(char c) {
+  return c == '(' || c == ')' || c == '*' || c == '+' || c == '-' || c == '/';
+}
+constexpr bool IsMultiplicative(char c) { return c == '*' || c == '/'; }
+
+void CheckBrackets(const std::string& text) {
+  std::ptrdiff_t open = 0;
+  for (const char c : text) {
+    if (c == '(') ++open;
+    if (c == ')' && --open < 0) break;
+  }
+  if (open != 0) throw FormulaError(kUnbalancedBracketsMessage + text);
+}
+
+// With balanced brackets, one binary operator fewer than numbers means
+// 2 * pairs + numbers - 1 operator characters.
+void CheckOperatorCount(const std::string& text) {
+  std::size_t numbers = 0;
+  std::size_t operators = 0;
+  std::size_t pairs = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (IsNumberChar(text[i])) {
+      if (i == 0 || !IsNumberChar(text[i - 1])) ++numbers;
+    } else {
+      ++operators;
+      if (text[i] == '(') ++pairs;
+    }
+  }
+  if (numbers == 0 || operators != 2 * pairs + numbers - 1) {
+    throw FormulaError(kOperatorCountMessage + text);
+  }
+}
+
+// Binary operator i stands between operands i and i + 1 and joins the two runs of operands it
+// separates; a run's value lives at its first operand, so every step is planned in constant time.
+class Planner {
+ public:
+  Planner(std::string operators, std::size_t operands)
+      : operator_(std::move(operators)), run_start_(operands), run_end_(operands) {
+    for (std::size_t i = 0; i < operands; ++i) run_start_[i] = run_end_[i] = i;
+  }
+
+  void PlanGroup(const std::size_t* first, const std::size_t* last) {
+    for (const std::size_t* op = first; op != last; ++op) {
+      if (IsMultiplicative(operator_[*op])) Plan(*op);
+    }
+    for (const std::size_t* op = first; op != last; ++op) {
+      if (!IsMultiplicative(operator_[*op])) Plan(*op);
+    }
+  }
+
+  std::vector<ReductionStep> TakeSteps() { return std::move(steps_); }
+
+ private:
+  void Plan(std::size_t op) {
+    const std::size_t left = run_start_[op];
+    const std::size_t right_end = run_end_[op + 1];
+    steps_.push_back(
+        {operator_[op], static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(op + 1)});
+    run_end_[left] = right_end;
+    run_start_[right_end] = left;
+  }
+
+  std::string operator_;
+  std::vector<std::size_t> run_start_;  // indexed by a run's last operand
+  std::vector<std::size_t> run_end_;    // indexed by a run's first operand
+  std::vector<ReductionStep> steps_;
+};
+
+double Apply(char op, double a, double b) {
+  double result = 0;
+  switch (op) {
+    case '*':
+      result = a * b;
+      break;
+    case '/':
+      if (b == 0) throw FormulaError(kDivisionByZeroMessage);
+      result = a / b;
+      break;
+    case '+':
+      result = a + b;
+      break;
+    default:
+      result = a - b;
+      break;
+  }
+  if (std::isinf(result)) throw OverflowError();
+  return result;
+}
+
+}  // namespace
+
+std::string CleanExpression(std::string_view text) {
+  std::string cleaned;
+  cleaned.reserve(text.size() + 1);
+  for (const char c : text) {
+    if (!IsNumberChar(c) && !IsOperatorChar(c)) continue;
+    if (c == '-' && (cleaned.empty() || cleaned.back() == '(')) cleaned += '0';
+    cleaned += c;
+  }
+  return cleaned;
+}
+
+void CheckExpression(const std::string& cleaned) {
+  CheckBrackets(cleaned);
+  CheckOperatorCount(cleaned);
+}
+
+std::vector<ReductionStep> PlanReduction(std::string_view cleaned) {
+  std::string binary_operators;
+  std::size_t operands = 0;
+  for (std::size_t i = 0; i < cleaned.size(); ++i) {
+    const char c = cleaned[i];
+    if (IsNumberChar(c)) {
+      if (i == 0 || !IsNumberChar(cleaned[i - 1])) ++operands;
+    } else if (c != '(' && c != ')') {
+      binary_operators += c;
+    }
+  }
+
+  // Groups are finished in the order of their closing brackets, each before anything outside it.
+  Planner planner(std::move(binary_operators), operands);
+  std::vector<std::size_t> pending;
+  std::vector<std::size_t> group_start;
+  std::size_t next_operator = 0;
+  for (const char c : cleaned) {
+    if (c == '(') {
+      group_start.push_back(pending.size());
+    } else if (c == ')') {
+      planner.PlanGroup(pending.data() + group_start.back(), pending.data() + pending.size());
+      pending.resize(group_start.back());
+      group_start.pop_back();
+    } else if (!IsNumberChar(c)) {
+      pending.push_back(next_operator++);
+    }
+  }
+  planner.PlanGroup(pending.data(), pending.data() + pending.size());
+  return planner.TakeSteps();
+}
+
+double RunReduction(std::span<const ReductionStep> steps, std::span<double> operands) {
+  for (const ReductionStep& step : steps) {
+    operands[step.left] = Apply(step.op, operands[step.left], operands[step.right]);
+  }
+  return operands[0];
+}
+
+}  // namespace batchcalc

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace batchcalc {
+
+// The stages of evaluating an arithmetic text, shared by EvaluateExpression and by formulas that
+// are compiled once for a whole run.
+
+// Keeps only digits, ".", brackets and operators, and writes a 0 in front of every unary minus
+// (the first character, or right after "("), so that every remaining minus is binary.
+std::string CleanExpression(std::string_view text);
+
+// Throws FormulaError when the brackets of a cleaned text do not pair up, or when it does not
+// hold exactly one binary operator fewer than numbers.
+void CheckExpression(const std::string& cleaned);
+
+constexpr bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+// One operator application: operands[left] = operands[left] op operands[right].
+struct ReductionStep {
+  char op;
+  std::uint32_t left;
+  std::uint32_t right;
+};
+
+// The operator applications of a checked text in the order they happen: bracket groups in the
+// order of their closing brackets, each with all its "*" and "/" from the left and then all its
+// "+" and "-" from the left, then the top level the same way. Operands are numbered by the
+// number runs of the text from 0; the result ends up in operand 0.
+std::vector<ReductionStep> PlanReduction(std::string_view cleaned);
+
+// Applies the steps in order and returns operand 0. Throws FormulaError for a division by zero
+// and OverflowError for a result beyond the Double range.
+double RunReduction(std::span<const ReductionStep> steps, std::span<double> operands);
+
+}  // namespace batchcalc
