@@ -19,7 +19,7 @@ class FormulaError : public CalcError {
 };
 
 // Raised by number reading for a text that is not a number: "'<text>' is not a valid floating point
-// value".
+// value", a NUL byte of the text shown as U+FFFD.
 class ConversionError : public CalcError {
  public:
   explicit ConversionError(const std::string& text);

@@ -72,6 +72,16 @@ TEST(ReadNumber, RejectedFormsNameTheWholeText) {
   }
 }
 
+// Regression: a NUL byte in a field ended the message at the NUL, so batchcalc printed only "'a.".
+TEST(ReadNumber, NulByteInRejectedTextDoesNotCutTheMessage) {
+  try {
+    ReadNumber(std::string("a\0b", 3));
+    ADD_FAILURE() << "a text with a NUL byte was read";
+  } catch (const ConversionError& error) {
+    EXPECT_STREQ(error.what(), "'a\xEF\xBF\xBD" "b' is not a valid floating point value");
+  }
+}
+
 // Between the largest Double and the largest extended value a number cannot be stored; beyond
 // the extended range it is not a number.
 TEST(ReadNumber, OverflowAndExtendedRange) {
