@@ -53,6 +53,13 @@ check "missing formula" 2 '' 'batchcalc: missing FORMULA\nusage: batchcalc [OPTI
 check "unknown option" 2 '' "batchcalc: unknown option '-x'\nusage: batchcalc [OPTIONS] [--] FORMULA [FILE...]\n" '' -x 'A'
 check "formula starting with minus needs --" 2 '' "batchcalc: unknown option '-A'\nusage: batchcalc [OPTIONS] [--] FORMULA [FILE...]\n" '' '-A'
 check "version" 0 'batchcalc 1.0.0.0\n' '' '' --version
+# Hostile bytes: each ends the run with a message that names the whole field.
+check "NUL byte in a field" 1 '' "<stdin>:1: 'a\xef\xbf\xbdb' is not a valid floating point value.\n" \
+  'a\x00b\n' 'A'
+check "invalid UTF-8 in a field" 1 '2\n' "<stdin>:2: '\xff\xfe' is not a valid floating point value.\n" \
+  '2\n\xff\xfe,1\n' 'A'
+check "CR-only line ends make one row" 1 '' "<stdin>:1: '2\r3' is not a valid floating point value.\n" \
+  '1,2\r3,4\r' 'A+B'
 
 if [ "${#tool[@]}" -eq 1 ]; then
   # Only where the tool runs natively: write errors and a directory given as a file.
@@ -63,6 +70,40 @@ if [ "${#tool[@]}" -eq 1 ]; then
     failures=$((failures + 1)); echo "FAIL full disk: $(cat "$work/err")"
   fi
   check "directory as a file" 2 '' 'batchcalc: cannot read .: Is a directory\n' '' 'A' .
+  checks=$((checks + 1))
+  if printf '1\nx\n' | "${tool[@]}" A > /dev/full 2> "$work/err" || ! grep -q 'write error' "$work/err"; then
+    failures=$((failures + 1)); echo "FAIL full disk before a bad field: $(cat "$work/err")"
+  fi
+  printf '1\n' | "${tool[@]}" A >&- 2> "$work/err"
+  status=$?
+  checks=$((checks + 1))
+  if [ "$status" -ne 2 ] || [ "$(cat "$work/err")" != 'batchcalc: write error: Bad file descriptor' ]; then
+    failures=$((failures + 1)); echo "FAIL closed standard output: status $status: $(cat "$work/err")"
+  fi
+  if [ "$(id -u)" -ne 0 ]; then
+    printf '1\n' > "$work/secret"
+    chmod 000 "$work/secret"
+    check "unreadable file" 2 '' 'batchcalc: cannot open secret: Permission denied\n' '' A secret
+  else
+    echo "SKIP unreadable file: root reads every file"
+  fi
+
+  # A reader that goes away: the tool must neither hang nor report success, whether SIGPIPE
+  # kills it or, ignored, makes the write fail.
+  seq 1 300000 > "$work/big"
+  timeout 60 "${tool[@]}" A "$work/big" 2> "$work/err" | head -1 > /dev/null
+  status=${PIPESTATUS[0]}
+  checks=$((checks + 1))
+  if [ "$status" -eq 0 ] || [ "$status" -eq 124 ]; then
+    failures=$((failures + 1)); echo "FAIL closed pipe: status $status: $(cat "$work/err")"
+  fi
+  status=$(trap '' PIPE
+           timeout 60 "${tool[@]}" A "$work/big" 2> "$work/err" | head -1 > /dev/null
+           echo "${PIPESTATUS[0]}")
+  checks=$((checks + 1))
+  if [ "$status" -ne 2 ] || [ "$(cat "$work/err")" != 'batchcalc: write error: Broken pipe' ]; then
+    failures=$((failures + 1)); echo "FAIL closed pipe, SIGPIPE ignored: status $status: $(cat "$work/err")"
+  fi
   "${tool[@]}" --help > "$work/help" 2>&1
   checks=$((checks + 1))
   grep -q '^usage: batchcalc' "$work/help" || { failures=$((failures + 1)); echo "FAIL help"; }

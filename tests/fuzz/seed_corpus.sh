@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Writes the seed corpus of one fuzz target into a folder, made from the string literals of the
+# unit-test tables, so the seeds follow the tables as they change.
+# usage: tests/fuzz/seed_corpus.sh TARGET FOLDER
+set -euo pipefail
+target=$1
+out=$2
+tests=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$out"
+
+# Every "..." literal of the given test sources, escapes undone, one per line of the output
+# (literals holding a line break are written with it).
+literals() {
+  grep -oh '"\([^"\\]\|\\.\)*"' "$@" | sed 's/^"//; s/"$//' | sort -u
+}
+
+count=0
+seed() {
+  printf '%b' "$1" > "$out/seed-$count"
+  count=$((count + 1))
+}
+
+case $target in
+  number_fuzz)
+    while IFS= read -r text; do seed "$text"; done \
+      < <(literals "$tests/number_reading_test.cpp" "$tests/number_text_test.cpp")
+    ;;
+  expression_fuzz | expression_differential_fuzz)
+    while IFS= read -r text; do seed "$text"; done < <(literals "$tests/expression_test.cpp")
+    ;;
+  formula_fuzz | substitute_differential_fuzz)
+    # The rows of the formula tests: the usage example's, a negative value's, five values.
+    while IFS= read -r text; do
+      for row in 12,23,34 -3,23 1,2,3,4,5 1e20,-1.5e-5; do seed "$row\n$text"; done
+    done < <(literals "$tests/formula_test.cpp")
+    ;;
+  batch_fuzz)
+    # Header: no padding; then the formula line and the data.
+    while IFS= read -r text; do
+      for formula in 'A+B' 'A/B' 'A+2*（B+3*C）'; do seed "\x00\x00\x00$formula\n$text"; done
+    done < <(literals "$tests/batch_run_test.cpp")
+    seed '\x01\xf0\x7f\x00A+B\n1,2\r\n3,4\r5,6\n\x00,7\n\xff\xfe,1\n'
+    seed '\x02\x00\x80\x00A\n1\n2'
+    ;;
+  *)
+    echo "seed_corpus.sh: unknown target $target" >&2
+    exit 2
+    ;;
+esac
