@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "calc/errors.h"
@@ -89,9 +90,54 @@ std::int64_t Normalise(const Scanned& number, std::string& significant) {
          static_cast<std::int64_t>(leading_zeros) + number.exponent;
 }
 
+// Powers of ten that a Double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kExactIntegerLimit = 1ULL << 53;
+constexpr int kMaxPlainDigits = 19;
+
+// Most fields are plain decimals such as "-562.7241": digits below 2^53 and at most 22 of them
+// after the point make both the digits and the power of ten exact Doubles, so their quotient is
+// the correctly rounded value. Returns false for any other text.
+bool ReadPlainDecimal(std::string_view text, double& value) {
+  std::size_t pos = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++pos;
+  std::uint64_t digits = 0;
+  int significant = 0;
+  int fraction = 0;
+  bool any_digit = false;
+  bool point = false;
+  for (; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    if (IsDigit(c)) {
+      any_digit = true;
+      if (digits != 0 || c != '0') ++significant;
+      if (significant > kMaxPlainDigits) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      fraction += point ? 1 : 0;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!any_digit || digits > kExactIntegerLimit ||
+      fraction >= static_cast<int>(std::size(kExactPowers))) {
+    return false;
+  }
+  value = static_cast<double>(digits) / kExactPowers[fraction];
+  if (negative) value = -value;
+  return true;
+}
+
 }  // namespace
 
 double ReadNumber(std::string_view text) {
+  double plain = 0;
+  if (ReadPlainDecimal(text, plain)) return plain;
+
   Scanned number;
   if (!Scan(text, number)) throw ConversionError(std::string(text));
 

@@ -1,8 +1,11 @@
 #include "calc/number_text.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 namespace batchcalc {
@@ -15,6 +18,8 @@ constexpr int kSignificantDigits = 15;
 constexpr int kMinFixedExponent = -3;
 constexpr int kMaxFixedExponent = 15;
 
+__extension__ typedef unsigned __int128 Uint128;
+
 // The magnitude of a non-zero value as 0.d1...dn x 10^exponent: n <= 15, dn != 0.
 struct Digits {
   std::array<char, kRoundingDigits> digit{};
@@ -22,33 +27,111 @@ struct Digits {
   int exponent = 0;
 };
 
-Digits Decompose(double magnitude) {
-  // "d.ddddddddddddddddde+XXX": the value correctly rounded to 18 significant digits.
+// A value rounded to 18 significant digits: 0.NNNNNNNNNNNNNNNNNN x 10^exponent.
+struct Rounded18 {
+  std::uint64_t digits;
+  int exponent;
+};
+
+constexpr std::uint64_t kPow10[] = {1ULL,
+                                    10ULL,
+                                    100ULL,
+                                    1000ULL,
+                                    10000ULL,
+                                    100000ULL,
+                                    1000000ULL,
+                                    10000000ULL,
+                                    100000000ULL,
+                                    1000000000ULL,
+                                    10000000000ULL,
+                                    100000000000ULL,
+                                    1000000000000ULL,
+                                    10000000000000ULL,
+                                    100000000000000ULL,
+                                    1000000000000000ULL,
+                                    10000000000000000ULL,
+                                    100000000000000000ULL,
+                                    1000000000000000000ULL};
+constexpr std::uint64_t kMin18 = kPow10[17];
+constexpr std::uint64_t kMax18 = kPow10[18];
+
+// Where 10^-4 <= magnitude < 10^18, m x 2^e x 10^(18 - D) fits in 128 bits, so the 18 digits
+// come from one exact multiplication and one correctly rounded shift.
+bool RoundExactly(double magnitude, Rounded18& rounded) {
+  if (!(magnitude >= 1e-4 && magnitude < 1e18)) return false;
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+  const int binary_exponent = static_cast<int>(bits >> 52) - 1075;
+  // A first guess from the binary exponent (1233 / 4096 is just below log10(2)), at most one
+  // too small; a magnitude below 10^18 has at most 18 integer digits.
+  const int binary_log = binary_exponent + 52;
+  int exponent = std::min(
+      (binary_log >= 0 ? binary_log * 1233 : binary_log * 1233 - 4095) / 4096 + 1, kRoundingDigits);
+  for (;;) {
+    const int scale = kRoundingDigits - exponent;
+    Uint128 product = mantissa;
+    for (int k = scale; k > 0; k -= 18) product *= kPow10[std::min(k, 18)];
+    std::uint64_t digits = 0;
+    if (binary_exponent >= 0) {
+      digits = static_cast<std::uint64_t>(product << binary_exponent);
+    } else {
+      const int shift = -binary_exponent;
+      const Uint128 half = Uint128{1} << (shift - 1);
+      const Uint128 remainder = product & ((Uint128{1} << shift) - 1);
+      digits = static_cast<std::uint64_t>(product >> shift);
+      if (remainder > half || (remainder == half && (digits & 1) != 0)) ++digits;
+    }
+    // The logarithm may be one off next to a power of ten; the digit count settles it.
+    if (digits >= kMax18 && digits % 10 != 0) {
+      ++exponent;
+    } else if (digits < kMin18) {
+      --exponent;
+    } else {
+      rounded = {digits >= kMax18 ? digits / 10 : digits,
+                 digits >= kMax18 ? exponent + 1 : exponent};
+      return true;
+    }
+  }
+}
+
+// Any other magnitude: the 18 digits as the library prints them, correctly rounded.
+Rounded18 RoundByPrinting(double magnitude) {
   std::array<char, 32> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                     std::chars_format::scientific, kRoundingDigits - 1);
-  Digits digits;
-  digits.digit[0] = buffer[0];
-  for (int i = 1; i < kRoundingDigits; ++i) digits.digit[i] = buffer[i + 1];
+  std::uint64_t digits = static_cast<std::uint64_t>(buffer[0] - '0');
+  for (int i = 2; i <= kRoundingDigits; ++i)
+    digits = digits * 10 + static_cast<std::uint64_t>(buffer[i] - '0');
   int exponent = 0;
   const char* exponent_text = buffer.data() + kRoundingDigits + 2;
   if (*exponent_text == '+') ++exponent_text;
   std::from_chars(exponent_text, result.ptr, exponent);
-  digits.exponent = exponent + 1;
+  return {digits, exponent + 1};
+}
+
+Digits Decompose(double magnitude) {
+  Rounded18 rounded{};
+  if (!RoundExactly(magnitude, rounded)) rounded = RoundByPrinting(magnitude);
 
   // Cut to 15 digits, the 16th rounding away from zero; a carry out of d1 adds a digit in front.
-  digits.count = kSignificantDigits;
-  if (digits.digit[kSignificantDigits] >= '5') {
-    int i = kSignificantDigits - 1;
-    while (i >= 0 && digits.digit[i] == '9') digits.digit[i--] = '0';
-    if (i >= 0) {
-      ++digits.digit[i];
-    } else {
-      digits.digit[0] = '1';
-      ++digits.exponent;
-    }
+  constexpr std::uint64_t kCut = kPow10[kRoundingDigits - kSignificantDigits];
+  std::uint64_t kept = rounded.digits / kCut;
+  if (rounded.digits % kCut >= kCut / 2) ++kept;
+  Digits digits;
+  digits.exponent = rounded.exponent;
+  if (kept == kPow10[kSignificantDigits]) {
+    kept /= 10;
+    ++digits.exponent;
   }
-  while (digits.count > 1 && digits.digit[digits.count - 1] == '0') --digits.count;
+  digits.count = kSignificantDigits;
+  while (kept % 10 == 0) {
+    kept /= 10;
+    --digits.count;
+  }
+  for (int i = digits.count - 1; i >= 0; --i) {
+    digits.digit[static_cast<std::size_t>(i)] = static_cast<char>('0' + kept % 10);
+    kept /= 10;
+  }
   return digits;
 }
 
