@@ -1,0 +1,41 @@
+#!/usr/bin/env python3
+"""Writes the benchmark inputs, the same every time (fixed seed).
+
+usage: generate.py DIR [ROWS]
+  three.csv  ROWS rows of three numbers, for A+2*(B+3*C)
+  wide.csv   ROWS rows of 26 numbers, for a formula over every letter
+  long.csv   ROWS rows of three numbers of 17 to 20 digits
+"""
+import random
+import sys
+
+
+def short_number(rng):
+    # Never zero, so that awk, which stops at a division by zero, can run the wide formula.
+    value = round(rng.uniform(-1000, 1000), rng.randint(0, 4))
+    return str(value if value != 0 else 1.0)
+
+
+def long_number(rng):
+    digits = str(rng.randrange(10 ** 16, 10 ** rng.randint(17, 20)))
+    point = rng.randint(1, len(digits) - 1)
+    return digits[:point] + "." + digits[point:]
+
+
+def write(path, rows, fields, make, rng):
+    with open(path, "w") as out:
+        for _ in range(rows):
+            out.write(",".join(make(rng) for _ in range(fields)) + "\n")
+
+
+def main():
+    folder = sys.argv[1]
+    rows = int(sys.argv[2]) if len(sys.argv) > 2 else 1_000_000
+    rng = random.Random(20261215)
+    write(f"{folder}/three.csv", rows, 3, short_number, rng)
+    write(f"{folder}/wide.csv", rows, 26, short_number, rng)
+    write(f"{folder}/long.csv", rows, 3, long_number, rng)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,63 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "app/batch_run.h"
+#include "calc/expression.h"
+#include "calc/formula.h"
+#include "calc/number_reading.h"
+#include "calc/number_text.h"
+
+namespace batchcalc {
+namespace {
+
+const std::vector<std::string> kFields = {"279.0", "-826.122", "0.5", "-562.7241", "1e20",
+                                          "123456789012345678"};
+const std::vector<double> kValues = {1.0 / 3, -2078.8, 1e20, 0.1 + 0.2, 123456.789, 5e-324};
+
+void BM_ReadNumber(benchmark::State& state) {
+  const std::string& field = kFields[static_cast<std::size_t>(state.range(0))];
+  for (auto _ : state) benchmark::DoNotOptimize(ReadNumber(field));
+  state.SetLabel(field);
+}
+BENCHMARK(BM_ReadNumber)->DenseRange(0, 5);
+
+void BM_FormatNumber(benchmark::State& state) {
+  const double value = kValues[static_cast<std::size_t>(state.range(0))];
+  std::string text;
+  for (auto _ : state) {
+    text.clear();
+    AppendNumber(value, text);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetLabel(text);
+}
+BENCHMARK(BM_FormatNumber)->DenseRange(0, 5);
+
+void BM_EvaluateExpression(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(EvaluateExpression("12+2*(23+3*34)"));
+}
+BENCHMARK(BM_EvaluateExpression);
+
+void BM_EvaluateFormula(benchmark::State& state) {
+  const std::vector<double> values = {12, 23, 34};
+  for (auto _ : state) benchmark::DoNotOptimize(EvaluateFormula(values, "A+2*(B+3*C)"));
+}
+BENCHMARK(BM_EvaluateFormula);
+
+// One row of a run, for a planned formula and for one evaluated as text ("AB" glues two values).
+void BM_RunBatchRow(benchmark::State& state) {
+  BatchRun run(state.range(0) == 0 ? "A+2*(B+3*C)" : "AB+2*(B+3*C)");
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    run.ComputeLine("353.399,-826.122,-936.0", out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetLabel(state.range(0) == 0 ? "planned" : "as text");
+}
+BENCHMARK(BM_RunBatchRow)->Arg(0)->Arg(1);
+
+}  // namespace
+}  // namespace batchcalc
