@@ -281,13 +281,26 @@ void TForm_main::OnClose() {
 }
 
 void TForm_main::OnCommand(WPARAM wparam) {
-  const int id = LOWORD(wparam);
-  const int code = HIWORD(wparam);
+  // Buttons and the link label send their clicks with the same code.
+  static_assert(BN_CLICKED == STN_CLICKED);
+  if (HIWORD(wparam) != BN_CLICKED) return;
   try {
-    if (id == kBtn1 && code == BN_CLICKED) btn1Click();
-    if (id == kBtn2 && code == BN_CLICKED) btn2Click();
-    if (id == kBtn3 && code == BN_CLICKED) btn3Click();
-    if (id == kLbl3 && code == STN_CLICKED) lbl3Click();
+    switch (LOWORD(wparam)) {
+      case kBtn1:
+        btn1Click();
+        break;
+      case kBtn2:
+        btn2Click();
+        break;
+      case kBtn3:
+        btn3Click();
+        break;
+      case kLbl3:
+        lbl3Click();
+        break;
+      default:
+        break;
+    }
   } catch (const std::exception& error) {
     ShowErrorBox(Handle(), error.what(), application_title_);
   }

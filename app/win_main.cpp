@@ -1,4 +1,6 @@
 #include <windows.h>
+
+// Needs the types of windows.h, so it stays in a group of its own after it.
 #include <commctrl.h>
 
 #include <exception>

@@ -1,7 +1,6 @@
 // Measures the window with a large paste: the paste button with N rows of three numbers on the
 // clipboard, then the batch button until the output box shows the result. Prints the figures.
 // usage: window_bench [ROWS]   (default 1000000)
-#include <commctrl.h>
 #include <windows.h>
 
 #include <chrono>
