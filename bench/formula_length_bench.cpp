@@ -1,0 +1,100 @@
+// Time of EvaluateFormula for formulas of 250,000, 500,000 and 1,000,000 characters in several
+// shapes, and the ratio of the longest to the shortest: about 4 when time is linear in length.
+// usage: formula_length_bench
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "calc/errors.h"
+#include "calc/formula.h"
+#include "calc/number_text.h"
+
+namespace {
+
+constexpr std::size_t kLengths[] = {250'000, 500'000, 1'000'000};
+constexpr int kRepeats = 3;
+
+struct Shape {
+  const char* name;
+  std::string (*make)(std::size_t length);
+};
+
+// "1+1+...+1"
+std::string LongSum(std::size_t length) {
+  std::string text = "1";
+  while (text.size() + 2 <= length) text += "+1";
+  return text;
+}
+
+// "(1+(1+(...1)))": one bracket level per four characters.
+std::string NestedSums(std::size_t length) {
+  const std::size_t levels = length / 4;
+  std::string text;
+  for (std::size_t i = 0; i < levels; ++i) text += "(1+";
+  text += '1';
+  text.append(levels, ')');
+  return text;
+}
+
+// "((((7))))": one bracket level per two characters.
+std::string DeepBrackets(std::size_t length) {
+  const std::size_t levels = (length - 1) / 2;
+  return std::string(levels, '(') + "7" + std::string(levels, ')');
+}
+
+// "A+B*C-D/E+F+...": one letter per two characters, each replaced by its value.
+std::string Letters(std::size_t length) {
+  const char operators[] = {'+', '*', '-', '/'};
+  std::string text = "A";
+  for (std::size_t i = 1; text.size() + 2 <= length; ++i) {
+    text += operators[i % 4];
+    text += static_cast<char>('A' + i % 26);
+  }
+  return text;
+}
+
+std::string Evaluate(const std::vector<double>& values, const std::string& formula,
+                     double& seconds) {
+  std::string outcome;
+  seconds = 1e9;
+  for (int r = 0; r < kRepeats; ++r) {
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      outcome = batchcalc::FormatNumber(batchcalc::EvaluateFormula(values, formula));
+    } catch (const batchcalc::CalcError& error) {
+      outcome = error.what();
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    seconds = std::min(seconds, took.count());
+  }
+  return outcome.substr(0, 40);
+}
+
+}  // namespace
+
+int main() {
+  std::vector<double> values;
+  for (int i = 1; i <= 26; ++i) values.push_back(i + 0.5);
+  const Shape shapes[] = {{"long sum", LongSum},
+                          {"nested sums", NestedSums},
+                          {"deep brackets", DeepBrackets},
+                          {"letters", Letters}};
+  std::printf("%-14s %10s %10s  %s\n", "shape", "characters", "ms", "result");
+  for (const Shape& shape : shapes) {
+    double first = 0;
+    double last = 0;
+    for (const std::size_t length : kLengths) {
+      const std::string formula = shape.make(length);
+      double seconds = 0;
+      const std::string outcome = Evaluate(values, formula, seconds);
+      std::printf("%-14s %10zu %10.2f  %s\n", shape.name, formula.size(), seconds * 1e3,
+                  outcome.c_str());
+      if (length == kLengths[0]) first = seconds;
+      last = seconds;
+    }
+    std::printf("%-14s time(1M) / time(250k) = %.2f\n", shape.name, last / first);
+  }
+  return 0;
+}
