@@ -15,8 +15,7 @@ void RequireUnknownLetter(std::string_view message, std::size_t value_count) {
   const std::string_view letter = message.substr(std::string_view(kUnknownVariableMessage).size());
   Require(letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z', "unknown letter named",
           message);
-  Require(static_cast<std::size_t>(letter[0] - 'A') >= value_count, "letter has no value",
-          message);
+  Require(static_cast<std::size_t>(letter[0] - 'A') >= value_count, "letter has no value", message);
 }
 
 }  // namespace

@@ -55,9 +55,9 @@ inline void RequireEvaluatorError(const CalcError& error) {
   }
   if (dynamic_cast<const ConversionError*>(&error) != nullptr) {
     constexpr std::string_view kTail = "' is not a valid floating point value";
-    Require(message.size() > kTail.size() + 1 && message.front() == '\'' &&
-                message.ends_with(kTail),
-            "conversion message", message);
+    Require(
+        message.size() > kTail.size() + 1 && message.front() == '\'' && message.ends_with(kTail),
+        "conversion message", message);
     const std::string_view run = message.substr(1, message.size() - 1 - kTail.size());
     for (const char c : run) Require(IsNumberChar(c), "conversion error names a number run", run);
     return;

@@ -61,9 +61,9 @@ void RequireStableTextForm(double value) {
   Require(FormatNumber(again) == text, "text form is stable", text);
   std::string positional;
   AppendNumberPositional(value, positional);
-  Require(std::bit_cast<std::uint64_t>(ReadNumber(positional)) ==
-              std::bit_cast<std::uint64_t>(again),
-          "positional form reads as the text form", positional);
+  Require(
+      std::bit_cast<std::uint64_t>(ReadNumber(positional)) == std::bit_cast<std::uint64_t>(again),
+      "positional form reads as the text form", positional);
 }
 
 }  // namespace

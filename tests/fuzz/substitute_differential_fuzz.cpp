@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace batchcalc;
   std::vector<double> values;
   std::string_view formula;
-  if (!fuzz::SplitRowAndFormula(std::string_view(reinterpret_cast<const char*>(data), size),
-                                values, formula)) {
+  if (!fuzz::SplitRowAndFormula(std::string_view(reinterpret_cast<const char*>(data), size), values,
+                                formula)) {
     return 0;
   }
   const std::string text = Outcome([&] { return SubstituteVariables(values, formula); });
