@@ -1,16 +1,16 @@
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
 #include <iostream>
+#include <memory>
+#include <new>
 #include <string>
-#include <system_error>
+#include <thread>
 #include <vector>
 
-#include "app/batch_run.h"
-#include "app/error_message.h"
-#include "calc/errors.h"
-#include "cli/line_reader.h"
+#include "cli/chunk.h"
+#include "cli/chunk_pipeline.h"
+#include "cli/input.h"
 #include "cli/options.h"
+#include "cli/output.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -24,143 +24,99 @@ namespace {
 
 constexpr int kFieldError = 1;
 constexpr int kIoError = 2;
-constexpr std::size_t kFlushSize = 1 << 16;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kChunkSize = 1 << 18;
+constexpr unsigned kMaxWorkers = 8;
 
-// Standard output could not be written: the run stops, since every later line would be lost too.
-class WriteError : public std::system_error {
+unsigned Workers() { return std::clamp(std::thread::hardware_concurrency(), 1U, kMaxWorkers); }
+
+// The rows of every input, computed in chunks on all cores and written in their order.
+class Runner {
  public:
-  WriteError() : std::system_error(errno, std::generic_category(), "write error") {}
-};
-
-// An input could not be opened or read.
-class ReadError : public std::system_error {
- public:
-  ReadError(int error, const std::string& what)
-      : std::system_error(error, std::generic_category(), what) {}
-};
-
-// Output goes out in large blocks; a failed write is remembered and ends the run.
-class Output {
- public:
-  Output() { buffer_.reserve(2 * kFlushSize); }
-
-  std::string& Buffer() { return buffer_; }
-
-  void FlushIfFull() {
-    if (buffer_.size() >= kFlushSize) Flush();
+  explicit Runner(const Options& options)
+      : options_(options), pipeline_(options.formula, options.verbose, Workers()) {
+    for (const std::string& name : options.files) names_.push_back(Input::DisplayName(name));
   }
 
-  void Flush() {
-    if (!buffer_.empty() &&
-        std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size()) {
-      throw WriteError();
-    }
-    buffer_.clear();
-    if (std::fflush(stdout) != 0) throw WriteError();
-  }
-
- private:
-  std::string buffer_;
-};
-
-class Input {
- public:
-  explicit Input(const std::string& name) : name_(name == "-" ? "<stdin>" : name) {
-    if (name == "-") {
-      stream_ = stdin;
-      return;
-    }
-    stream_ = Open(name);
-    if (stream_ == nullptr) {
-      throw ReadError(errno, "cannot open " + name);
-    }
-  }
-  ~Input() {
-    if (stream_ != stdin) std::fclose(stream_);
-  }
-  Input(const Input&) = delete;
-  Input& operator=(const Input&) = delete;
-
-  std::FILE* Stream() const { return stream_; }
-  const std::string& Name() const { return name_; }
-
- private:
-  static std::FILE* Open(const std::string& name) {
-#ifdef _WIN32
-    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(
-                          CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0)),
-                      L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), wide.data(),
-                        static_cast<int>(wide.size()));
-    return _wfopen(wide.c_str(), L"rb");
-#else
-    return std::fopen(name.c_str(), "rb");
-#endif
-  }
-
-  std::string name_;
-  std::FILE* stream_ = nullptr;
-};
-
-bool NextLine(LineReader& reader, const Input& input, std::string_view& line) {
-  try {
-    return reader.Next(line);
-  } catch (const std::system_error& error) {
-    throw ReadError(error.code().value(), "cannot read " + input.Name());
-  }
-}
-
-// Runs the formula over one input. Returns false when a field could not be read, after reporting
-// it.
-bool RunInput(const Input& input, const Options& options, BatchRun& run, Output& output) {
-  LineReader reader(input.Stream());
-  std::string_view line;
-  for (std::size_t number = 1; NextLine(reader, input, line); ++number) {
-    if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
-    BatchRun::Row row;
+  int Run() {
     try {
-      row = run.ComputeLine(line, output.Buffer());
-    } catch (const CalcError& error) {
-      output.Flush();
-      std::cerr << input.Name() << ':' << number << ": " << WithFullStop(error.what()) << std::endl;
-      return false;
+      for (std::size_t i = 0; i < options_.files.size() && !ended_; ++i) ReadInput(i);
+      WriteAll();
+    } catch (const ReadError& error) {
+      WriteAll();  // everything read before the failure is still computed and written
+      if (!ended_) {
+        output_.Flush();
+        std::cerr << "batchcalc: " << error.what() << std::endl;
+        return kIoError;
+      }
+    } catch (const std::bad_alloc&) {
+      WriteAll();
+      if (!ended_) failure_ = std::current_exception();
     }
-    if (row == BatchRun::Row::kBlank) continue;
-    output.Buffer() += '\n';
-    if (row == BatchRun::Row::kError && options.verbose) {
-      output.Flush();
-      std::cerr << input.Name() << ':' << number << ": " << run.LastError() << std::endl;
-    }
-    output.FlushIfFull();
+    output_.Flush();
+    if (failure_) std::rethrow_exception(failure_);
+    return ended_ ? kFieldError : 0;
   }
-  return true;
-}
+
+ private:
+  void ReadInput(std::size_t index) {
+    const Input input(options_.files[index]);
+    ChunkReader reader(input.Stream(), index, kChunkSize);
+    for (;;) {
+      auto chunk = std::make_unique<Chunk>();
+      try {
+        if (!reader.Next(*chunk)) return;
+      } catch (const std::system_error& error) {
+        throw ReadError(error.code().value(), "cannot read " + options_.files[index]);
+      }
+      while (!pipeline_.HasRoom() && !ended_) Write(*pipeline_.PopOldest());
+      if (ended_) return;
+      pipeline_.Push(std::move(chunk));
+    }
+  }
+
+  void WriteAll() {
+    while (!ended_) {
+      const std::unique_ptr<Chunk> chunk = pipeline_.PopOldest();
+      if (!chunk) return;
+      Write(*chunk);
+    }
+  }
+
+  // Writes a computed chunk with its notes in place. A chunk that ended the run ends the writing.
+  void Write(const Chunk& chunk) {
+    std::size_t written = 0;
+    for (const Chunk::Note& note : chunk.notes) {
+      output_.Write(std::string_view(chunk.output).substr(written, note.output_offset - written));
+      output_.Flush();
+      std::cerr << names_[chunk.input] << ':' << note.line << ": " << note.message << std::endl;
+      written = note.output_offset;
+    }
+    output_.Write(std::string_view(chunk.output).substr(written));
+    if (chunk.failure) failure_ = chunk.failure;
+    ended_ = chunk.stopped || chunk.failure;
+  }
+
+  const Options& options_;
+  std::vector<std::string> names_;
+  ChunkPipeline pipeline_;
+  Output output_;
+  bool ended_ = false;          // a chunk ended the run: nothing after it is written
+  std::exception_ptr failure_;  // what ended it, unless a field that cannot be read
+};
 
 int Run(std::span<const std::string> args) {
   Options options;
   if (const auto status = ParseArguments(args, options, std::cout, std::cerr)) return *status;
   if (options.files.empty()) options.files.emplace_back("-");
-
-  BatchRun run(options.formula);
-  Output output;
   try {
-    for (const std::string& name : options.files) {
-      try {
-        const Input input(name);
-        if (!RunInput(input, options, run, output)) return kFieldError;
-      } catch (const ReadError& error) {
-        output.Flush();  // what was computed before stays
-        std::cerr << "batchcalc: " << error.what() << std::endl;
-        return kIoError;
-      }
-    }
-    output.Flush();
+    return Runner(options).Run();
   } catch (const WriteError& error) {
     std::cerr << "batchcalc: " << error.what() << std::endl;
     return kIoError;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "batchcalc: out of memory" << std::endl;
+    return kIoError;
   }
-  return 0;
 }
 
 }  // namespace
@@ -176,8 +132,9 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string arg(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
+    std::string arg(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
     WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, arg.data(), size, nullptr, nullptr);
+    arg.resize(arg.size() - 1);
     args.push_back(std::move(arg));
   }
   return batchcalc::cli::Run(args);

@@ -1,0 +1,76 @@
+#include "cli/chunk_pipeline.h"
+
+namespace batchcalc::cli {
+
+namespace {
+
+constexpr std::size_t kChunksPerWorker = 3;
+
+}  // namespace
+
+ChunkPipeline::ChunkPipeline(const std::string& formula, bool verbose, unsigned workers)
+    : capacity_(kChunksPerWorker * workers) {
+  for (unsigned i = 0; i < workers; ++i) {
+    workers_.emplace_back([this, formula, verbose] { Work(formula, verbose); });
+  }
+}
+
+ChunkPipeline::~ChunkPipeline() {
+  {
+    const std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  work_ready_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+bool ChunkPipeline::HasRoom() const {
+  const std::lock_guard lock(mutex_);
+  return held_.size() < capacity_;
+}
+
+bool ChunkPipeline::Empty() const {
+  const std::lock_guard lock(mutex_);
+  return held_.empty();
+}
+
+void ChunkPipeline::Push(std::unique_ptr<Chunk> chunk) {
+  {
+    const std::lock_guard lock(mutex_);
+    held_.push_back({std::move(chunk), false});
+  }
+  work_ready_.notify_one();
+}
+
+std::unique_ptr<Chunk> ChunkPipeline::PopOldest() {
+  std::unique_lock lock(mutex_);
+  if (held_.empty()) return nullptr;
+  work_done_.wait(lock, [this] { return held_.front().done; });
+  std::unique_ptr<Chunk> chunk = std::move(held_.front().chunk);
+  held_.pop_front();
+  --next_to_take_;
+  return chunk;
+}
+
+void ChunkPipeline::Work(const std::string& formula, bool verbose) {
+  // Each worker plans the formula for itself: a planned run keeps its operands between rows.
+  BatchRun run(formula);
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    work_ready_.wait(lock, [this] { return closing_ || next_to_take_ < held_.size(); });
+    if (closing_) return;
+    Held& held = held_[next_to_take_++];
+    Chunk& chunk = *held.chunk;
+    lock.unlock();
+    try {
+      ComputeChunk(run, verbose, chunk);
+    } catch (...) {
+      chunk.failure = std::current_exception();
+    }
+    lock.lock();
+    held.done = true;
+    work_done_.notify_all();
+  }
+}
+
+}  // namespace batchcalc::cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+namespace batchcalc::cli {
+
+// An input could not be opened or read.
+class ReadError : public std::system_error {
+ public:
+  ReadError(int error, const std::string& what);
+};
+
+// A file named on the command line, or standard input for "-"; closed with the object.
+class Input {
+ public:
+  // Throws ReadError when the file cannot be opened.
+  explicit Input(const std::string& name);
+  ~Input();
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  std::FILE* Stream() const { return stream_; }
+
+  // The name for messages: the file's name as given, "<stdin>" for standard input.
+  static std::string DisplayName(const std::string& name);
+
+ private:
+  std::FILE* stream_ = nullptr;
+};
+
+}  // namespace batchcalc::cli

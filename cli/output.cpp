@@ -1,0 +1,37 @@
+#include "cli/output.h"
+
+#include <cerrno>
+
+namespace batchcalc::cli {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 1 << 16;
+
+}  // namespace
+
+WriteError::WriteError() : std::system_error(errno, std::generic_category(), "write error") {}
+
+void Output::Write(std::string_view text) {
+  if (buffer_.size() + text.size() < kBlockSize) {
+    buffer_ += text;
+    return;
+  }
+  WriteThrough(buffer_);
+  buffer_.clear();
+  WriteThrough(text);
+}
+
+void Output::Flush() {
+  WriteThrough(buffer_);
+  buffer_.clear();
+  if (std::fflush(stdout) != 0) throw WriteError();
+}
+
+void Output::WriteThrough(std::string_view text) {
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+    throw WriteError();
+  }
+}
+
+}  // namespace batchcalc::cli
