@@ -88,6 +88,23 @@ if [ "${#tool[@]}" -eq 1 ]; then
     echo "SKIP unreadable file: root reads every file"
   fi
 
+  # Regression: a line too long for memory aborted the tool and lost the lines already computed.
+  # Under a small address-space limit: a line that cannot be held, and one whose fields cannot.
+  if (ulimit -v 200000 && "${tool[@]}" A < /dev/null) 2> /dev/null; then
+    for long_line in "head -c 300000000 /dev/zero | tr '\\0' 1" "yes 1, | head -c 30000000 | tr -d '\\n'"; do
+      (ulimit -v 200000; { printf '1\n2\n'; eval "$long_line"; } | "${tool[@]}" A > "$work/out" 2> "$work/err")
+      status=$?
+      checks=$((checks + 1))
+      if [ "$status" -ne 2 ] || [ "$(cat "$work/out")" != "$(printf '1\n2')" ] ||
+         [ "$(cat "$work/err")" != 'batchcalc: out of memory' ]; then
+        failures=$((failures + 1))
+        echo "FAIL out of memory ($long_line): status $status, stdout $(head -c 20 "$work/out" | od -c | head -1), stderr $(head -c 200 "$work/err")"
+      fi
+    done
+  else
+    echo "SKIP out of memory: the tool does not start under an address-space limit (sanitizer build)"
+  fi
+
   # A reader that goes away: the tool must neither hang nor report success, whether SIGPIPE
   # kills it or, ignored, makes the write fail.
   seq 1 300000 > "$work/big"

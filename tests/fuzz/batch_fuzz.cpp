@@ -1,9 +1,9 @@
-// batchcalc's input path on arbitrary bytes (invalid UTF-8, NUL bytes, CR-only line ends): lines
-// read in blocks from a stream and computed one at a time, against RunBatch on the same lines.
+// batchcalc's input path on arbitrary bytes (invalid UTF-8, NUL bytes, CR-only line ends): a
+// stream cut into chunks of whole lines and computed chunk by chunk, against RunBatch on the same
+// lines.
 //
-// Input: a padding byte (none, "\n", " " or "\r"), a two-byte padding length in pairs, the formula
-// up to the first "\n", then the data. The padding moves the data across the reader's block
-// boundaries without making the input itself large.
+// Input: one byte that sets the chunk size (1 to 256 bytes, so lines cross chunk and block
+// boundaries all the time), the formula up to the first "\n", then the data.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -11,44 +11,45 @@
 #include <vector>
 
 #include "app/batch_run.h"
+#include "app/error_message.h"
 #include "calc/number_reading.h"
 #include "calc/number_text.h"
-#include "cli/line_reader.h"
+#include "cli/chunk.h"
 #include "tests/fuzz/fuzz_checks.h"
 
 namespace batchcalc::fuzz {
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 struct Input {
+  std::size_t chunk_size = 0;
   std::string formula;
   std::string data;
 };
 
 bool Decode(std::string_view bytes, Input& input) {
-  constexpr std::size_t kHeaderSize = 3;
-  if (bytes.size() < kHeaderSize) return false;
-  constexpr char kPadding[] = {'\0', '\n', ' ', '\r'};
-  const char padding = kPadding[static_cast<unsigned char>(bytes[0]) % 4];
-  const std::size_t pairs =
-      static_cast<unsigned char>(bytes[1]) | (static_cast<std::size_t>(bytes[2] & 0xFF) << 8);
-  bytes.remove_prefix(kHeaderSize);
+  if (bytes.empty()) return false;
+  input.chunk_size = 1 + static_cast<unsigned char>(bytes[0]);
+  bytes.remove_prefix(1);
   const std::size_t newline = bytes.find('\n');
   if (newline == std::string_view::npos) return false;
   input.formula = bytes.substr(0, newline);
-  if (padding != '\0') input.data.assign(2 * pairs, padding);
-  input.data += bytes.substr(newline + 1);
+  input.data = bytes.substr(newline + 1);
   return true;
 }
 
-// The lines as the reader should cut them: at every "\n", the last line needing none.
-std::vector<std::string> CutLines(const std::string& data) {
+// The lines as the tool should cut them: at every "\n", the last line needing none, a leading
+// byte order mark dropped.
+std::vector<std::string> CutLines(std::string_view data) {
+  if (data.starts_with(kByteOrderMark)) data.remove_prefix(kByteOrderMark.size());
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t at = data.find('\n'); at != std::string::npos; at = data.find('\n', start)) {
-    lines.push_back(data.substr(start, at - start));
+    lines.emplace_back(data.substr(start, at - start));
     start = at + 1;
   }
-  if (start < data.size()) lines.push_back(data.substr(start));
+  if (start < data.size()) lines.emplace_back(data.substr(start));
   return lines;
 }
 
@@ -60,30 +61,35 @@ bool IsBlank(std::string_view line) {
 }
 
 struct Run {
-  std::vector<std::string> lines_read;
-  std::vector<std::string> output;
-  std::string error;  // the message that ended the run, if one did
+  std::string text_read;  // every chunk's text, in order
+  std::string output;
+  std::vector<cli::Chunk::Note> notes;
+  bool stopped = false;
 };
 
-// What batchcalc does with one input: read line by line, compute each, stop at a bad field.
+// What batchcalc does with one input, on one thread: read chunks, compute each, write its output,
+// stop after a chunk that met a field that cannot be read.
 Run RunLikeTheTool(const Input& input) {
   Run run;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(
       fmemopen(const_cast<char*>(input.data.data()), input.data.size(), "rb"), &std::fclose);
   Require(stream != nullptr, "stream opens");
-  cli::LineReader reader(stream.get());
+  cli::ChunkReader reader(stream.get(), 0, input.chunk_size);
   BatchRun batch(input.formula);
-  std::string_view line;
-  std::string result;
-  while (reader.Next(line)) {
-    run.lines_read.emplace_back(line);
-    result.clear();
-    try {
-      if (batch.ComputeLine(line, result) != BatchRun::Row::kBlank) run.output.push_back(result);
-    } catch (const CalcError& error) {
-      run.error = error.what();
-      break;
+  std::size_t next_line = 1;
+  cli::Chunk chunk;
+  while (!run.stopped && reader.Next(chunk)) {
+    Require(chunk.first_line == next_line, "chunks number their lines in order");
+    Require(!chunk.text.empty(), "a chunk holds a line");
+    for (const char c : chunk.text) next_line += c == '\n' ? 1 : 0;
+    run.text_read += chunk.text;
+    cli::ComputeChunk(batch, true, chunk);
+    for (cli::Chunk::Note& note : chunk.notes) {
+      note.output_offset += run.output.size();
+      run.notes.push_back(note);
     }
+    run.output += chunk.output;
+    run.stopped = chunk.stopped;
   }
   return run;
 }
@@ -99,6 +105,17 @@ void RequireReadableResult(const std::string& line) {
   Require(FormatNumber(value) == line, "result line is a text form", line);
 }
 
+std::vector<std::string> OutputLines(const std::string& output) {
+  Require(output.empty() || output.back() == '\n', "every output line ends with a line break");
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t at = output.find('\n'); at != std::string::npos; at = output.find('\n', start)) {
+    lines.push_back(output.substr(start, at - start));
+    start = at + 1;
+  }
+  return lines;
+}
+
 }  // namespace
 }  // namespace batchcalc::fuzz
 
@@ -109,32 +126,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!Decode(std::string_view(reinterpret_cast<const char*>(data), size), input)) return 0;
   const fuzz::Run run = RunLikeTheTool(input);
   const std::vector<std::string> lines = CutLines(input.data);
+  const std::vector<std::string> output = OutputLines(run.output);
 
-  // No byte is lost or invented between the stream and the lines, up to where the run stopped.
-  Require(run.lines_read.size() <= lines.size(), "no extra lines");
-  for (std::size_t i = 0; i < run.lines_read.size(); ++i) {
-    Require(run.lines_read[i] == lines[i], "line read as written", lines[i]);
-  }
-  Require(!run.error.empty() || run.lines_read.size() == lines.size(), "every line read");
-
-  // One output line per non-blank line read; the line that ended the run gives none.
-  std::size_t rows = 0;
-  for (std::size_t i = 0; i < run.lines_read.size(); ++i) {
-    const bool ended_here = !run.error.empty() && i + 1 == run.lines_read.size();
-    if (!ended_here && !IsBlank(run.lines_read[i])) ++rows;
-  }
-  Require(run.output.size() == rows, "one output line per row");
-  for (const std::string& line : run.output) RequireReadableResult(line);
+  // No byte is lost or invented between the stream and the chunks, unless the run stopped early.
+  std::string_view data_text = input.data;
+  if (data_text.starts_with(kByteOrderMark)) data_text.remove_prefix(kByteOrderMark.size());
+  Require(run.stopped ? data_text.starts_with(run.text_read) : data_text == run.text_read,
+          "chunks hold the input as written");
 
   // RunBatch on the same lines writes the same lines and stops with the same message.
-  std::vector<std::string> output;
+  std::vector<std::string> expected;
   std::string error;
   try {
-    RunBatch(lines, input.formula, output);
+    RunBatch(lines, input.formula, expected);
   } catch (const CalcError& failure) {
-    error = failure.what();
+    error = WithFullStop(failure.what());
   }
-  Require(output == run.output, "RunBatch writes the same lines");
-  Require(error == run.error, "RunBatch stops with the same message", error);
+  Require(output == expected, "RunBatch writes the same lines");
+  Require(run.stopped == !error.empty(), "both stop, or neither", error);
+  if (run.stopped) Require(run.notes.back().message == error, "the same message", error);
+
+  // One output line per non-blank line before the one that stopped the run, and a note for every
+  // "error" line with the line's place.
+  const std::size_t last = run.stopped ? run.notes.back().line - 1 : lines.size();
+  std::size_t rows = 0;
+  for (std::size_t i = 0; i < last && i < lines.size(); ++i) rows += IsBlank(lines[i]) ? 0 : 1;
+  Require(output.size() == rows, "one output line per row");
+  std::size_t errors = 0;
+  for (const std::string& line : output) {
+    RequireReadableResult(line);
+    errors += line == kErrorLine ? 1 : 0;
+  }
+  Require(run.notes.size() == errors + (run.stopped ? 1 : 0), "a note for every error line");
+  for (const cli::Chunk::Note& note : run.notes) {
+    Require(note.line >= 1 && note.line <= lines.size(), "a note names a line of the input");
+  }
   return 0;
 }

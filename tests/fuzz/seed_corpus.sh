@@ -35,12 +35,12 @@ case $target in
     done < <(literals "$tests/formula_test.cpp")
     ;;
   batch_fuzz)
-    # Header: no padding; then the formula line and the data.
+    # Header: the chunk size less one; then the formula line and the data.
     while IFS= read -r text; do
-      for formula in 'A+B' 'A/B' 'A+2*（B+3*C）'; do seed "\x00\x00\x00$formula\n$text"; done
+      for formula in 'A+B' 'A/B' 'A+2*（B+3*C）'; do seed "\x07$formula\n$text"; done
     done < <(literals "$tests/batch_run_test.cpp")
-    seed '\x01\xf0\x7f\x00A+B\n1,2\r\n3,4\r5,6\n\x00,7\n\xff\xfe,1\n'
-    seed '\x02\x00\x80\x00A\n1\n2'
+    seed '\x00A+B\n\xef\xbb\xbf1,2\r\n3,4\r5,6\n\x00,7\n\xff\xfe,1\n'
+    seed '\xffA\n1\n\n  \n2'
     ;;
   *)
     echo "seed_corpus.sh: unknown target $target" >&2
