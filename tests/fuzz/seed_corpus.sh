@@ -34,6 +34,12 @@ case $target in
       for row in 12,23,34 -3,23 1,2,3,4,5 1e20,-1.5e-5; do seed "$row\n$text"; done
     done < <(literals "$tests/formula_test.cpp")
     ;;
+  batch_run_differential_fuzz)
+    # The formulas of the formula tests over rows that read back exactly, and rows that do not.
+    while IFS= read -r text; do
+      seed "$text\n12,23,34\n-3,23\n1,2,3,4,5\n0.1,0.12345678901234567,1e20,-1.5e-5\n5,0\n"
+    done < <(literals "$tests/formula_test.cpp")
+    ;;
   batch_fuzz)
     # Header: the chunk size less one; then the formula line and the data.
     while IFS= read -r text; do
