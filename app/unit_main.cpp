@@ -21,15 +21,15 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TForm_main";
 constexpr wchar_t kCaption[] = L"Zarvik批量公式计算器";
-constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
-                              WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kFrameStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kFrameExStyle = WS_EX_APPWINDOW;
 
 constexpr DWORD kLabel = SS_LEFT | SS_NOPREFIX;
 constexpr DWORD kBox = WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
 constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
 
-struct ControlSpec {
+struct ControlLayout {
   ControlId id;
   const wchar_t* window_class;
   // Null for the texts known only at run time: the maker's host and the usage text.
@@ -41,10 +41,14 @@ struct ControlSpec {
 };
 
 // In the order of creation, which is the tab order of the controls that take the focus.
-constexpr std::array<ControlSpec, 14> kControls = {{
+constexpr std::array<ControlLayout, 14> kControls = {{
     {kLabel1, L"STATIC", L"变量值（多个变量以英文的逗号隔开）", kLabel, 0, {8, 8, 0, 0}},
     {kLabel2, L"STATIC", L"运算结果", kLabel, 0, {544, 8, 0, 0}},
-    {kMmo1, L"EDIT", L"", kBox | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+    {kMmo1,
+     L"EDIT",
+     L"",
+     kBox | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL,
+     WS_EX_CLIENTEDGE,
      {8, 30, 272, 219}},
     {kMmo2, L"EDIT", L"", kBox | WS_VSCROLL, WS_EX_CLIENTEDGE, {435, 30, 272, 219}},
     {kLbl2, L"STATIC", L"官方网址", kLabel, 0, {312, 88, 0, 0}},
@@ -54,9 +58,17 @@ constexpr std::array<ControlSpec, 14> kControls = {{
     {kBtn1, L"BUTTON", L"粘贴数据", kButton, 0, {96, 272, 97, 33}},
     {kBtn2, L"BUTTON", L"复制结果", kButton, 0, {519, 272, 97, 33}},
     {kLbl1, L"STATIC", L"公式", kLabel, 0, {32, 314, 0, 0}},
-    {kEdt1, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL | ES_UPPERCASE, WS_EX_CLIENTEDGE,
+    {kEdt1,
+     L"EDIT",
+     L"",
+     WS_TABSTOP | ES_AUTOHSCROLL | ES_UPPERCASE,
+     WS_EX_CLIENTEDGE,
      {96, 311, 593, 24}},
-    {kMmo3, L"EDIT", nullptr, kBox | ES_READONLY, 0,
+    {kMmo3,
+     L"EDIT",
+     nullptr,
+     kBox | ES_READONLY,
+     0,
      {0, kClientSize.cy - kMmo3Height, kClientSize.cx, kMmo3Height}},
     {kBtn3, L"BUTTON", L"批量计算", kButton, 0, {288, 340, 113, 36}},
 }};
@@ -79,10 +91,10 @@ std::wstring UsageText(HINSTANCE instance) {
 }
 
 UniqueFont CreateWindowFont(LONG weight, bool underline) {
-  const HFONT font = CreateFontW(-kFontHeight, 0, 0, 0, static_cast<int>(weight), FALSE,
-                                 underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                 DEFAULT_PITCH | FF_DONTCARE, kFontFace);
+  const HFONT font =
+      CreateFontW(-kFontHeight, 0, 0, 0, static_cast<int>(weight), FALSE, underline ? TRUE : FALSE,
+                  FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                  DEFAULT_PITCH | FF_DONTCARE, kFontFace);
   if (font == nullptr) throw WindowsError("CreateFontW", ERROR_INVALID_HANDLE);
   return UniqueFont(font);
 }
@@ -95,11 +107,11 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = procedure;
   window_class.hInstance = instance;
-  window_class.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN),
-                                                     IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-  window_class.hIconSm = static_cast<HICON>(
-      LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                 GetSystemMetrics(SM_CYSMICON), 0));
+  window_class.hIcon = static_cast<HICON>(
+      LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+  window_class.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN),
+                                                       IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                       GetSystemMetrics(SM_CYSMICON), 0));
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   window_class.lpszClassName = kWindowClass;
@@ -152,20 +164,20 @@ void TForm_main::Show(int start_show_command) {
 void TForm_main::CreateControls() {
   const std::wstring host = MakerHost();
   const std::wstring usage = UsageText(instance_);
-  for (const ControlSpec& spec : kControls) {
-    const wchar_t* text = spec.text != nullptr ? spec.text
-                          : spec.id == kLbl3   ? host.c_str()
-                                               : usage.c_str();
+  for (const ControlLayout& layout : kControls) {
+    const wchar_t* text = layout.text != nullptr ? layout.text
+                          : layout.id == kLbl3   ? host.c_str()
+                                                 : usage.c_str();
     const HWND control = CreateWindowExW(
-        spec.ex_style, spec.window_class, text, WS_CHILD | WS_VISIBLE | spec.style,
-        static_cast<int>(spec.place.left), static_cast<int>(spec.place.top),
-        static_cast<int>(spec.place.right), static_cast<int>(spec.place.bottom), Handle(),
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
+        layout.ex_style, layout.window_class, text, WS_CHILD | WS_VISIBLE | layout.style,
+        static_cast<int>(layout.place.left), static_cast<int>(layout.place.top),
+        static_cast<int>(layout.place.right), static_cast<int>(layout.place.bottom), Handle(),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance_, nullptr);
     if (control == nullptr) ThrowLastError("CreateWindowExW");
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(spec.id)), FALSE);
-    if (spec.place.right == 0) SizeToCaption(control);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(layout.id)), FALSE);
+    if (layout.place.right == 0) SizeToCaption(control);
     // The boxes take any amount of text: 0 lifts the limit.
-    if (lstrcmpiW(spec.window_class, L"EDIT") == 0) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
+    if (lstrcmpiW(layout.window_class, L"EDIT") == 0) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
   }
 }
 
@@ -183,8 +195,8 @@ HFONT TForm_main::FontFor(ControlId id) const {
 void TForm_main::SizeToCaption(HWND label) const {
   const std::wstring caption = WindowText(label);
   const WindowDc dc(label);
-  const SelectedObject font(dc.Get(), reinterpret_cast<HGDIOBJ>(
-                                          SendMessageW(label, WM_GETFONT, 0, 0)));
+  const SelectedObject font(dc.Get(),
+                            reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
   RECT extent = {0, 0, 0, 0};
   DrawTextW(dc.Get(), caption.c_str(), static_cast<int>(caption.size()), &extent,
             DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
@@ -220,8 +232,7 @@ void TForm_main::btn3Click() {
 
 void TForm_main::lbl3Click() { opener_(L"http://" + MakerHost(), L"", SW_SHOWNORMAL); }
 
-LRESULT CALLBACK TForm_main::WindowProc(HWND window, UINT message, WPARAM wparam,
-                                        LPARAM lparam) {
+LRESULT CALLBACK TForm_main::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* self = static_cast<TForm_main*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));

@@ -1,5 +1,7 @@
 #include "app/window_text.h"
 
+#include <stdexcept>
+
 namespace batchcalc::win {
 
 std::wstring WindowText(HWND window) {
@@ -13,7 +15,12 @@ std::wstring WindowText(HWND window) {
 
 void ReplaceWindowText(HWND window, std::wstring_view text) {
   const std::wstring terminated(text);
-  SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(terminated.c_str()));
+  const LRESULT set =
+      SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(terminated.c_str()));
+  // A box that runs out of room keeps less than it was given: say so rather than lose lines.
+  if (set != TRUE || static_cast<std::size_t>(GetWindowTextLengthW(window)) != text.size()) {
+    throw std::runtime_error(kTextTooLongMessage);
+  }
 }
 
 }  // namespace batchcalc::win

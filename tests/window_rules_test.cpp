@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "app/open_target.h"
 #include "app/placement.h"
 #include "app/wide_text.h"
+#include "app/window_text.h"
 #include "calc/errors.h"
 
 namespace batchcalc::win {
@@ -160,6 +162,37 @@ TEST(WideText, RoundTripsTheWindowsTexts) {
   for (const std::string& text : texts) EXPECT_EQ(ToUtf8(ToWide(text)), text);
   EXPECT_EQ(ToWide("运算结果"), L"运算结果");
   EXPECT_EQ(ToWide("\xF0\x9F\x98\x80"), L"\xD83D\xDE00");
+}
+
+// A control that takes no text, as a box does when it has no room left.
+LRESULT CALLBACK RefusingWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_SETTEXT) return FALSE;
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+TEST(ReplaceWindowText, ControlWithoutRoomIsAnErrorNotATruncation) {
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = RefusingWindowProc;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"RefusingBox";
+  ASSERT_NE(RegisterClassW(&window_class), 0);
+  const HWND refusing = CreateWindowExW(0, L"RefusingBox", L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                        nullptr, window_class.hInstance, nullptr);
+  ASSERT_NE(refusing, nullptr);
+  try {
+    ReplaceWindowText(refusing, L"3\r\n7\r\n");
+    ADD_FAILURE() << "a refused text was taken for set";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), kTextTooLongMessage);
+  }
+  DestroyWindow(refusing);
+
+  const HWND box = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_MULTILINE, 0, 0, 10, 10, nullptr,
+                                   nullptr, window_class.hInstance, nullptr);
+  ASSERT_NE(box, nullptr);
+  ReplaceWindowText(box, L"3\r\n7\r\n");
+  EXPECT_EQ(WindowText(box), L"3\r\n7\r\n");
+  DestroyWindow(box);
 }
 
 }  // namespace
