@@ -1,5 +1,7 @@
-// Time of EvaluateFormula for formulas of 250,000, 500,000 and 1,000,000 characters in several
-// shapes, and the ratio of the longest to the shortest: about 4 when time is linear in length.
+// Best time of 7 runs of EvaluateFormula for formulas of 250,000 to 4,000,000 characters in
+// several shapes, and the ratios time(1M) / time(250k) and time(4M) / time(1M): about 4 each when
+// time is linear in length. Below about 1M characters a formula's working storage still fits in
+// the processor's cache, so the first ratio also shows the step out of the cache.
 // usage: formula_length_bench
 #include <algorithm>
 #include <chrono>
@@ -13,8 +15,8 @@
 
 namespace {
 
-constexpr std::size_t kLengths[] = {250'000, 500'000, 1'000'000};
-constexpr int kRepeats = 3;
+constexpr std::size_t kLengths[] = {250'000, 500'000, 1'000'000, 2'000'000, 4'000'000};
+constexpr int kRepeats = 7;
 
 struct Shape {
   const char* name;
@@ -83,18 +85,15 @@ int main() {
                           {"letters", Letters}};
   std::printf("%-14s %10s %10s  %s\n", "shape", "characters", "ms", "result");
   for (const Shape& shape : shapes) {
-    double first = 0;
-    double last = 0;
-    for (const std::size_t length : kLengths) {
-      const std::string formula = shape.make(length);
-      double seconds = 0;
-      const std::string outcome = Evaluate(values, formula, seconds);
-      std::printf("%-14s %10zu %10.2f  %s\n", shape.name, formula.size(), seconds * 1e3,
+    double seconds_at[std::size(kLengths)] = {};
+    for (std::size_t i = 0; i < std::size(kLengths); ++i) {
+      const std::string formula = shape.make(kLengths[i]);
+      const std::string outcome = Evaluate(values, formula, seconds_at[i]);
+      std::printf("%-14s %10zu %10.2f  %s\n", shape.name, formula.size(), seconds_at[i] * 1e3,
                   outcome.c_str());
-      if (length == kLengths[0]) first = seconds;
-      last = seconds;
     }
-    std::printf("%-14s time(1M) / time(250k) = %.2f\n", shape.name, last / first);
+    std::printf("%-14s time(1M) / time(250k) = %.2f   time(4M) / time(1M) = %.2f\n", shape.name,
+                seconds_at[2] / seconds_at[0], seconds_at[4] / seconds_at[2]);
   }
   return 0;
 }

@@ -14,7 +14,7 @@ tool=$build/batchcalc
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-echo "== Formula length (best of 3 runs each)"
+echo "== Formula length (best of 7 runs each)"
 "$build/bench/formula_length_bench"
 
 # measure NAME EXPECTED_OUTPUT_SHA INPUT FORMULA: runs batchcalc on INPUT under /usr/bin/time and
