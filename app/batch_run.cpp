@@ -1,5 +1,6 @@
 #include "app/batch_run.h"
 
+#include "app/split.h"
 #include "calc/errors.h"
 #include "calc/number_reading.h"
 #include "calc/number_text.h"
@@ -21,13 +22,16 @@ BatchRun::Row BatchRun::ComputeLine(std::string_view line, std::string& out) {
   const std::string_view row = Trim(line);
   if (row.empty()) return Row::kBlank;
 
-  // Reading the fields is not guarded: a field that is no number ends the whole run.
-  SplitByChar(row, kFieldSeparator, fields_);
-  values_.resize(fields_.size());
+  // Reading the fields is not guarded: a field that is no number ends the whole run. Every field
+  // is read, but only the first 26 values can be named by a letter.
+  values_.clear();
   std::uint32_t short_values = 0;
-  for (std::size_t k = 0; k < fields_.size(); ++k) {
-    values_[k] = ReadNumber(fields_[k]);
-    if (k < kVariables && fields_[k].size() <= kShortField) short_values |= 1U << k;
+  FieldCursor fields(row, kFieldSeparator);
+  for (std::string_view field; fields.Next(field);) {
+    const double value = ReadNumber(field);
+    if (values_.size() == kVariables) continue;
+    if (field.size() <= kShortField) short_values |= 1U << values_.size();
+    values_.push_back(value);
   }
 
   try {

@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/split.h"
 #include "calc/compiled_formula.h"
 
 namespace batchcalc {
@@ -31,7 +30,6 @@ class BatchRun {
 
  private:
   CompiledFormula formula_;
-  Fvexfenjiestr fields_;
   std::vector<double> values_;
   std::string last_error_;
 };

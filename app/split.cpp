@@ -8,20 +8,23 @@ std::size_t CountFields(std::string_view text, char separator) {
   return 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), separator));
 }
 
-void SplitByChar(std::string_view text, char separator, Fvexfenjiestr& fields) {
-  fields.clear();
-  std::size_t start = 0;
-  for (std::size_t at = text.find(separator); at != std::string_view::npos;
-       at = text.find(separator, start)) {
-    fields.push_back(text.substr(start, at - start));
-    start = at + 1;
+bool FieldCursor::Next(std::string_view& field) {
+  if (done_) return false;
+  const std::size_t at = rest_.find(separator_);
+  if (at == std::string_view::npos) {
+    field = rest_;
+    done_ = true;
+  } else {
+    field = rest_.substr(0, at);
+    rest_.remove_prefix(at + 1);
   }
-  fields.push_back(text.substr(start));
+  return true;
 }
 
 Fvexfenjiestr SplitByChar(std::string_view text, char separator) {
   Fvexfenjiestr fields;
-  SplitByChar(text, separator, fields);
+  FieldCursor cursor(text, separator);
+  for (std::string_view field; cursor.Next(field);) fields.push_back(field);
   return fields;
 }
 

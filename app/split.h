@@ -9,14 +9,26 @@ namespace batchcalc {
 // The fields of a row, in order; views into the row that was split. Never empty.
 using Fvexfenjiestr = std::vector<std::string_view>;
 
+// Walks the fields of a text one at a time, cut as SplitByChar cuts them, so that a row of
+// millions of fields needs no array of them.
+class FieldCursor {
+ public:
+  FieldCursor(std::string_view text, char separator) : rest_(text), separator_(separator) {}
+
+  // Sets `field` to the next field; false after the last one.
+  bool Next(std::string_view& field);
+
+ private:
+  std::string_view rest_;
+  char separator_;
+  bool done_ = false;
+};
+
 // 1 plus the number of bytes of `text` equal to `separator`: CountFields("1,,2", ',') -> 3.
 std::size_t CountFields(std::string_view text, char separator);
 
 // Cuts `text` at every `separator`, keeping empty fields and the spaces next to separators:
 // "12, 23" -> {"12", " 23"}, ",5" -> {"", "5"}, "5," -> {"5", ""}, "" -> {""}.
 Fvexfenjiestr SplitByChar(std::string_view text, char separator);
-
-// SplitByChar into an existing array, so a run reuses one allocation for all its rows.
-void SplitByChar(std::string_view text, char separator, Fvexfenjiestr& fields);
 
 }  // namespace batchcalc

@@ -100,8 +100,9 @@ Rounded18 RoundByPrinting(double magnitude) {
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                     std::chars_format::scientific, kRoundingDigits - 1);
   std::uint64_t digits = static_cast<std::uint64_t>(buffer[0] - '0');
-  for (int i = 2; i <= kRoundingDigits; ++i)
+  for (std::size_t i = 2; i <= kRoundingDigits; ++i) {
     digits = digits * 10 + static_cast<std::uint64_t>(buffer[i] - '0');
+  }
   int exponent = 0;
   const char* exponent_text = buffer.data() + kRoundingDigits + 2;
   if (*exponent_text == '+') ++exponent_text;

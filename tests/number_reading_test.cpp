@@ -78,7 +78,9 @@ TEST(ReadNumber, NulByteInRejectedTextDoesNotCutTheMessage) {
     ReadNumber(std::string("a\0b", 3));
     ADD_FAILURE() << "a text with a NUL byte was read";
   } catch (const ConversionError& error) {
-    EXPECT_STREQ(error.what(), "'a\xEF\xBF\xBD" "b' is not a valid floating point value");
+    EXPECT_STREQ(error.what(),
+                 "'a\xEF\xBF\xBD"
+                 "b' is not a valid floating point value");
   }
 }
 

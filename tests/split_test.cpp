@@ -30,11 +30,14 @@ TEST(SplitByChar, KeepsEmptyFieldsAndSpaces) {
   }
 }
 
-TEST(SplitByChar, ReusedArrayHoldsOnlyTheNewRow) {
-  Fvexfenjiestr fields;
-  SplitByChar("1,2,3,4", ',', fields);
-  SplitByChar("5", ',', fields);
-  EXPECT_EQ(fields, Fvexfenjiestr{"5"});
+// The cursor hands out the same fields one at a time, the empty ones included.
+TEST(FieldCursor, WalksTheFieldsOfSplitByChar) {
+  for (const std::string_view text : {"12,,3", ",", "", "5", "1,2,3,"}) {
+    FieldCursor cursor(text, ',');
+    Fvexfenjiestr walked;
+    for (std::string_view field; cursor.Next(field);) walked.push_back(field);
+    EXPECT_EQ(walked, SplitByChar(text, ',')) << text;
+  }
 }
 
 }  // namespace
