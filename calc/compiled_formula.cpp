@@ -134,16 +134,7 @@ bool CompiledFormula::NegativeValuesStayOperands(const std::string& negative,
 bool CompiledFormula::Plan(const std::string& arithmetic) {
   try {
     CheckExpression(arithmetic);
-    for (std::size_t i = 0; i < arithmetic.size();) {
-      if (!IsNumberChar(arithmetic[i])) {
-        ++i;
-        continue;
-      }
-      std::size_t end = i;
-      while (end < arithmetic.size() && IsNumberChar(arithmetic[end])) ++end;
-      constants_.push_back(ReadNumber(std::string_view(arithmetic).substr(i, end - i)));
-      i = end;
-    }
+    constants_ = ReadOperands(arithmetic);
   } catch (const CalcError&) {
     return false;
   }

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "calc/number_reading.h"
 #include "calc/reduction.h"
 
 namespace batchcalc {
@@ -13,17 +12,7 @@ double EvaluateExpression(std::string_view text) {
 
   // Every number is read before the first operation, so a bad number is reported before any
   // arithmetic error.
-  std::vector<double> operands;
-  for (std::size_t i = 0; i < expression.size();) {
-    if (!IsNumberChar(expression[i])) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < expression.size() && IsNumberChar(expression[end])) ++end;
-    operands.push_back(ReadNumber(std::string_view(expression).substr(i, end - i)));
-    i = end;
-  }
+  std::vector<double> operands = ReadOperands(expression);
   return RunReduction(PlanReduction(expression), operands);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "calc/errors.h"
+#include "calc/number_reading.h"
 
 namespace batchcalc {
 
@@ -114,6 +115,21 @@ std::string CleanExpression(std::string_view text) {
 void CheckExpression(const std::string& cleaned) {
   CheckBrackets(cleaned);
   CheckOperatorCount(cleaned);
+}
+
+std::vector<double> ReadOperands(std::string_view cleaned) {
+  std::vector<double> operands;
+  for (std::size_t i = 0; i < cleaned.size();) {
+    if (!IsNumberChar(cleaned[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < cleaned.size() && IsNumberChar(cleaned[end])) ++end;
+    operands.push_back(ReadNumber(cleaned.substr(i, end - i)));
+    i = end;
+  }
+  return operands;
 }
 
 std::vector<ReductionStep> PlanReduction(std::string_view cleaned) {

@@ -21,6 +21,10 @@ void CheckExpression(const std::string& cleaned);
 
 constexpr bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
+// Reads every number of a checked text, from the left: operand i is the i-th run of digits and
+// points. Throws ConversionError or OverflowError for the first run that cannot be stored.
+std::vector<double> ReadOperands(std::string_view cleaned);
+
 // One operator application: operands[left] = operands[left] op operands[right].
 struct ReductionStep {
   char op;

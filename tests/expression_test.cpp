@@ -23,6 +23,18 @@ struct ErrorCase {
   std::string message;
 };
 
+template <std::size_t N>
+void ExpectErrors(const ErrorCase (&cases)[N]) {
+  for (const auto& c : cases) {
+    try {
+      EvaluateExpression(c.text);
+      ADD_FAILURE() << c.text << " gave a value";
+    } catch (const CalcError& error) {
+      EXPECT_EQ(error.what(), c.message) << c.text;
+    }
+  }
+}
+
 TEST(EvaluateExpression, PrecedenceBracketsAndUnaryMinus) {
   const ValueCase cases[] = {
       {"12+2*(23+3*34)", 262},
@@ -86,14 +98,7 @@ TEST(EvaluateExpression, ErrorsCarryTheCleanedText) {
       {"1" + std::string(400, '0'), "Floating point overflow"},
       {"1/(0." + std::string(199, '0') + "1*0." + std::string(199, '0') + "1)", "被0除错误"},
   };
-  for (const auto& c : cases) {
-    try {
-      EvaluateExpression(c.text);
-      ADD_FAILURE() << c.text << " gave a value";
-    } catch (const CalcError& error) {
-      EXPECT_EQ(error.what(), c.message) << c.text;
-    }
-  }
+  ExpectErrors(cases);
 }
 
 // Checks run in order: brackets, operator count, numbers from the left, then the operations.
@@ -111,14 +116,7 @@ TEST(EvaluateExpression, FirstFailureWins) {
        "Floating point overflow"},
       {"1/0+1" + std::string(200, '0') + "*1" + std::string(200, '0'), "被0除错误"},
   };
-  for (const auto& c : cases) {
-    try {
-      EvaluateExpression(c.text);
-      ADD_FAILURE() << c.text << " gave a value";
-    } catch (const CalcError& error) {
-      EXPECT_EQ(error.what(), c.message) << c.text;
-    }
-  }
+  ExpectErrors(cases);
 }
 
 TEST(FindOperator, FirstMultiplicativeElseFirst) {
