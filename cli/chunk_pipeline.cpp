@@ -29,11 +29,6 @@ bool ChunkPipeline::HasRoom() const {
   return held_.size() < capacity_;
 }
 
-bool ChunkPipeline::Empty() const {
-  const std::lock_guard lock(mutex_);
-  return held_.empty();
-}
-
 void ChunkPipeline::Push(std::unique_ptr<Chunk> chunk) {
   {
     const std::lock_guard lock(mutex_);

@@ -24,7 +24,6 @@ class ChunkPipeline {
 
   // True when another chunk may be pushed without holding too many.
   bool HasRoom() const;
-  bool Empty() const;
 
   void Push(std::unique_ptr<Chunk> chunk);
 
