@@ -23,7 +23,7 @@ constexpr wchar_t kWindowClass[] = L"TForm_main";
 constexpr wchar_t kCaption[] = L"Zarvik批量公式计算器";
 constexpr DWORD kFrameStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-constexpr DWORD kFrameExStyle = WS_EX_APPWINDOW;
+constexpr DWORD kFrameExStyle = 0;
 
 constexpr DWORD kLabel = SS_LEFT | SS_NOPREFIX;
 constexpr DWORD kBox = WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
@@ -137,6 +137,7 @@ COLORREF LabelColour(int id) {
 TForm_main::TForm_main(HINSTANCE instance, std::wstring application_title)
     : instance_(instance),
       application_title_(std::move(application_title)),
+      application_(instance, application_title_),
       opener_(OpenTarget),
       font_(CreateWindowFont(FW_NORMAL, false)),
       bold_font_(CreateWindowFont(FW_BOLD, false)),
@@ -150,14 +151,23 @@ TForm_main::TForm_main(HINSTANCE instance, std::wstring application_title)
   const POINT origin = CentredOrigin(VirtualDesktop(), size);
   // WM_NCCREATE hands the new window to window_.
   if (CreateWindowExW(kFrameExStyle, kWindowClass, kCaption, kFrameStyle, origin.x, origin.y,
-                      size.cx, size.cy, nullptr, nullptr, instance_, this) == nullptr) {
+                      size.cx, size.cy, application_.Handle(), nullptr, instance_,
+                      this) == nullptr) {
     ThrowLastError("CreateWindowExW");
   }
+  application_.SetMainWindow(Handle());
   CreateControls();
 }
 
 void TForm_main::Show(int start_show_command) {
-  ShowWindow(Handle(), FirstShowCommand(start_show_command));
+  application_.Show();
+  const int show_command = FirstShowCommand(start_show_command);
+  if (show_command == SW_SHOWMINNOACTIVE) {
+    // Started minimised: only the task-bar entry, until the user restores it.
+    application_.Minimise(SW_SHOWMINNOACTIVE);
+  } else {
+    ShowWindow(Handle(), show_command);
+  }
   UpdateWindow(Handle());
 }
 
@@ -266,6 +276,9 @@ LRESULT TForm_main::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETCURSOR:
       if (OnSetCursor(reinterpret_cast<HWND>(wparam))) return TRUE;
       break;
+    case WM_SYSCOMMAND:
+      if (OnSysCommand(wparam)) return 0;
+      break;
     case WM_SIZE:
       OnSize(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
       return 0;
@@ -284,6 +297,13 @@ void TForm_main::OnActivate(WPARAM wparam) {
   // The first activation puts the focus on the first box of the tab order; later ones give it
   // back where the user left it.
   SetFocus(last_focus_ != nullptr ? last_focus_ : Control(kMmo1));
+}
+
+bool TForm_main::OnSysCommand(WPARAM wparam) {
+  // The program minimises as a whole, through its task-bar entry, which owns this window.
+  if ((wparam & 0xFFF0) != SC_MINIMIZE) return false;
+  application_.Minimise(SW_MINIMIZE);
+  return true;
 }
 
 void TForm_main::OnClose() {

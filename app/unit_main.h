@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/application_window.h"
 #include "app/main_layout.h"
 #include "app/unique_handles.h"
 
@@ -16,8 +17,8 @@ namespace batchcalc::win {
 class TForm_main {
  public:
   // Opens a target the way OpenTarget does; tests put a recorder in its place.
-  using Opener = std::function<bool(std::wstring_view target, std::wstring_view parameters,
-                                    int show_command)>;
+  using Opener =
+      std::function<bool(std::wstring_view target, std::wstring_view parameters, int show_command)>;
 
   // Builds the window and its controls, hidden, centred on the desktop. `application_title` names
   // the program in the error box.
@@ -50,6 +51,7 @@ class TForm_main {
   void OnNextDlgCtl(WPARAM wparam, LPARAM lparam);
   bool OnSetCursor(HWND under_cursor);
   void OnSize(int width, int height);
+  bool OnSysCommand(WPARAM wparam);
 
   void CreateControls();
   HFONT FontFor(ControlId id) const;
@@ -57,6 +59,8 @@ class TForm_main {
 
   HINSTANCE instance_;
   std::wstring application_title_;
+  // Owns the main window, so the task bar shows the application title rather than the caption.
+  ApplicationWindow application_;
   Opener opener_;
   UniqueFont font_;
   UniqueFont bold_font_;

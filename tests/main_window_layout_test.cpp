@@ -60,6 +60,30 @@ TEST(MainWindowLayout, FrameCaptionAndClientArea) {
   EXPECT_NE(GetClassLongPtrW(window, GCLP_HICON), 0) << "the program's icon";
 }
 
+// The task bar shows the application title: its entry is a window of that title owning the main
+// window, and the program minimises and restores through it.
+TEST(MainWindowTaskBar, ApplicationWindowOwnsTheMainWindow) {
+  const auto form = ShowMainWindow();
+  const HWND window = form->Handle();
+  const HWND application = GetWindow(window, GW_OWNER);
+  ASSERT_NE(application, nullptr);
+  EXPECT_EQ(WindowText(application), L"Batchcalc");
+  EXPECT_FALSE(ExStyle(window) & WS_EX_APPWINDOW);
+  EXPECT_TRUE(IsWindowVisible(application));
+  RECT place;
+  GetWindowRect(application, &place);
+  EXPECT_EQ(place.right - place.left, 0);
+
+  SendMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(application));
+  EXPECT_FALSE(IsWindowVisible(window)) << "hidden with its minimised owner";
+  EXPECT_FALSE(IsIconic(window));
+
+  SendMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsIconic(application));
+  EXPECT_TRUE(IsWindowVisible(window));
+}
+
 TEST(MainWindowLayout, StartsCentredOnTheDesktop) {
   const auto form = ShowMainWindow();
   RECT frame;
