@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/unique_handles.h"
+#include "app/window_class.h"
 
 namespace batchcalc::win {
 
@@ -30,7 +31,8 @@ class ApplicationWindow {
   void Minimise(int show_command) const;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  friend struct MessageRouter<ApplicationWindow>;
+  void Attach(HWND window) { window_.reset(window); }
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
   HWND main_window_ = nullptr;

@@ -11,6 +11,7 @@
 #include "app/open_target.h"
 #include "app/placement.h"
 #include "app/wide_text.h"
+#include "app/window_class.h"
 #include "app/window_text.h"
 #include "app/windows_error.h"
 #include "res/resource.h"
@@ -100,9 +101,6 @@ UniqueFont CreateWindowFont(LONG weight, bool underline) {
 }
 
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(instance, kWindowClass, &existing)) return;
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = procedure;
@@ -115,7 +113,7 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   window_class.lpszClassName = kWindowClass;
-  if (RegisterClassExW(&window_class) == 0) ThrowLastError("RegisterClassExW");
+  RegisterWindowClassOnce(window_class);
 }
 
 COLORREF LabelColour(int id) {
@@ -142,7 +140,7 @@ TForm_main::TForm_main(HINSTANCE instance, std::wstring application_title)
       font_(CreateWindowFont(FW_NORMAL, false)),
       bold_font_(CreateWindowFont(FW_BOLD, false)),
       link_font_(CreateWindowFont(FW_BOLD, true)) {
-  RegisterWindowClass(instance_, WindowProc);
+  RegisterWindowClass(instance_, MessageRouter<TForm_main>::WindowProc);
   RECT frame = {0, 0, kClientSize.cx, kClientSize.cy};
   if (!AdjustWindowRectEx(&frame, kFrameStyle, FALSE, kFrameExStyle)) {
     ThrowLastError("AdjustWindowRectEx");
@@ -241,17 +239,6 @@ void TForm_main::btn3Click() {
 }
 
 void TForm_main::lbl3Click() { opener_(L"http://" + MakerHost(), L"", SW_SHOWNORMAL); }
-
-LRESULT CALLBACK TForm_main::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<TForm_main*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    self->window_.reset(window);
-  }
-  auto* self = reinterpret_cast<TForm_main*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  return self->HandleMessage(message, wparam, lparam);
-}
 
 LRESULT TForm_main::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   const HWND window = Handle();

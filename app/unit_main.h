@@ -9,6 +9,7 @@
 #include "app/application_window.h"
 #include "app/main_layout.h"
 #include "app/unique_handles.h"
+#include "app/window_class.h"
 
 namespace batchcalc::win {
 
@@ -40,7 +41,8 @@ class TForm_main {
   void lbl3Click();
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  friend struct MessageRouter<TForm_main>;
+  void Attach(HWND window) { window_.reset(window); }
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
   void OnActivate(WPARAM wparam);
