@@ -1,14 +1,17 @@
-// Best time of 7 runs of EvaluateFormula for formulas of 250,000 to 4,000,000 characters in
+// Best time of 7 runs of EvaluateFormula, and of planning a formula for a run and evaluating one
+// row with the plan, for formulas of 250,000 to 4,000,000 characters in
 // several shapes, and the ratios time(1M) / time(250k) and time(4M) / time(1M): about 4 each when
 // time is linear in length. Below about 1M characters a formula's working storage still fits in
 // the processor's cache, so the first ratio also shows the step out of the cache.
 // usage: formula_length_bench
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "calc/compiled_formula.h"
 #include "calc/errors.h"
 #include "calc/formula.h"
 #include "calc/number_text.h"
@@ -57,14 +60,27 @@ std::string Letters(std::size_t length) {
   return text;
 }
 
-std::string Evaluate(const std::vector<double>& values, const std::string& formula,
+// Every value of the row below has at most 15 significant digits.
+constexpr std::uint32_t kAllShort = (1U << 26) - 1;
+
+double AsText(const std::vector<double>& values, const std::string& formula) {
+  return batchcalc::EvaluateFormula(values, formula);
+}
+
+double Planned(const std::vector<double>& values, const std::string& formula) {
+  batchcalc::CompiledFormula compiled(formula);
+  return compiled.Evaluate(values, kAllShort);
+}
+
+std::string Evaluate(double (*evaluate)(const std::vector<double>&, const std::string&),
+                     const std::vector<double>& values, const std::string& formula,
                      double& seconds) {
   std::string outcome;
   seconds = 1e9;
   for (int r = 0; r < kRepeats; ++r) {
     const auto start = std::chrono::steady_clock::now();
     try {
-      outcome = batchcalc::FormatNumber(batchcalc::EvaluateFormula(values, formula));
+      outcome = batchcalc::FormatNumber(evaluate(values, formula));
     } catch (const batchcalc::CalcError& error) {
       outcome = error.what();
     }
@@ -83,17 +99,24 @@ int main() {
                           {"nested sums", NestedSums},
                           {"deep brackets", DeepBrackets},
                           {"letters", Letters}};
-  std::printf("%-14s %10s %10s  %s\n", "shape", "characters", "ms", "result");
-  for (const Shape& shape : shapes) {
-    double seconds_at[std::size(kLengths)] = {};
-    for (std::size_t i = 0; i < std::size(kLengths); ++i) {
-      const std::string formula = shape.make(kLengths[i]);
-      const std::string outcome = Evaluate(values, formula, seconds_at[i]);
-      std::printf("%-14s %10zu %10.2f  %s\n", shape.name, formula.size(), seconds_at[i] * 1e3,
-                  outcome.c_str());
+  const struct {
+    const char* name;
+    double (*evaluate)(const std::vector<double>&, const std::string&);
+  } ways[] = {{"as text", AsText}, {"planned", Planned}};
+  std::printf("%-14s %-8s %10s %10s  %s\n", "shape", "way", "characters", "ms", "result");
+  for (const auto& way : ways) {
+    for (const Shape& shape : shapes) {
+      double seconds_at[std::size(kLengths)] = {};
+      for (std::size_t i = 0; i < std::size(kLengths); ++i) {
+        const std::string formula = shape.make(kLengths[i]);
+        const std::string outcome = Evaluate(way.evaluate, values, formula, seconds_at[i]);
+        std::printf("%-14s %-8s %10zu %10.2f  %s\n", shape.name, way.name, formula.size(),
+                    seconds_at[i] * 1e3, outcome.c_str());
+      }
+      std::printf("%-14s %-8s time(1M) / time(250k) = %.2f   time(4M) / time(1M) = %.2f\n",
+                  shape.name, way.name, seconds_at[2] / seconds_at[0],
+                  seconds_at[4] / seconds_at[2]);
     }
-    std::printf("%-14s time(1M) / time(250k) = %.2f   time(4M) / time(1M) = %.2f\n", shape.name,
-                seconds_at[2] / seconds_at[0], seconds_at[4] / seconds_at[2]);
   }
   return 0;
 }

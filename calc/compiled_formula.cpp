@@ -22,14 +22,14 @@ constexpr bool IsFormulaChar(char c) {
          c == '.' || c == '/';
 }
 
-// True when the first step that touches operand `zero` or the one after it joins just those two.
-bool JoinsFirst(const std::vector<ReductionStep>& steps, std::uint32_t zero) {
-  for (const ReductionStep& step : steps) {
-    const bool touches =
-        step.left == zero || step.left == zero + 1 || step.right == zero || step.right == zero + 1;
-    if (touches) return step.left == zero && step.right == zero + 1;
-  }
-  return false;
+constexpr std::size_t kUntouched = static_cast<std::size_t>(-1);
+
+// For every operand, the index of the first step that touches it, or kUntouched.
+std::vector<std::size_t> FirstTouches(const std::vector<ReductionStep>& steps,
+                                      std::size_t operands) {
+  std::vector<std::size_t> first(operands, kUntouched);
+  for (std::size_t i = steps.size(); i-- > 0;) first[steps[i].left] = first[steps[i].right] = i;
+  return first;
 }
 
 }  // namespace
@@ -110,14 +110,19 @@ bool CompiledFormula::NegativeValuesStayOperands(const std::string& negative,
     return false;
   }
   const std::vector<ReductionStep> steps = PlanReduction(negative);
+  const std::vector<std::size_t> first_touch = FirstTouches(steps, steps.size() + 1);
   std::size_t operands = 0;
   std::size_t operators = 0;
   std::size_t group = 0;
   for (std::size_t i = 0; i < negative.size() && group < minus_at.size(); ++i) {
     if (i == minus_at[group]) {
       // The group's minus is binary operator number `operators`; its 0 is operand operands - 1.
+      // The first step that touches the 0 or the x must be the one that joins just the two.
       const std::size_t zero = operands - 1;
-      if (operators != zero || !JoinsFirst(steps, static_cast<std::uint32_t>(zero))) return false;
+      const std::size_t step = first_touch[zero];
+      const bool joins_first = step != kUntouched && step == first_touch[zero + 1] &&
+                               steps[step].left == zero && steps[step].right == zero + 1;
+      if (operators != zero || !joins_first) return false;
       ++group;
     }
     if (IsNumberChar(negative[i])) {
