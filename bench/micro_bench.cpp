@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run.h"
+#include "batch/batch_run.h"
 #include "calc/expression.h"
 #include "calc/formula.h"
 #include "calc/number_reading.h"

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "app/error_message.h"
+#include "batch/full_stop.h"
 #include "calc/errors.h"
 
 namespace batchcalc::cli {

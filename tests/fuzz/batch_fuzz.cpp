@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run.h"
-#include "app/error_message.h"
+#include "batch/batch_run.h"
+#include "batch/full_stop.h"
 #include "calc/number_reading.h"
 #include "calc/number_text.h"
 #include "cli/chunk.h"

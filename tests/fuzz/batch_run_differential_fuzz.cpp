@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run.h"
-#include "app/split.h"
+#include "batch/batch_run.h"
+#include "batch/split.h"
 #include "calc/formula.h"
 #include "calc/number_reading.h"
 #include "calc/number_text.h"

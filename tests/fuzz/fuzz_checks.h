@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/split.h"
+#include "batch/split.h"
 #include "calc/errors.h"
 #include "calc/number_reading.h"
 

@@ -23,28 +23,28 @@ seed() {
 case $target in
   number_fuzz)
     while IFS= read -r text; do seed "$text"; done \
-      < <(literals "$tests/number_reading_test.cpp" "$tests/number_text_test.cpp")
+      < <(literals "$tests/calc/number_reading_test.cpp" "$tests/calc/number_text_test.cpp")
     ;;
   expression_fuzz | expression_differential_fuzz)
-    while IFS= read -r text; do seed "$text"; done < <(literals "$tests/expression_test.cpp")
+    while IFS= read -r text; do seed "$text"; done < <(literals "$tests/calc/expression_test.cpp")
     ;;
   formula_fuzz | substitute_differential_fuzz)
     # The rows of the formula tests: the usage example's, a negative value's, five values.
     while IFS= read -r text; do
       for row in 12,23,34 -3,23 1,2,3,4,5 1e20,-1.5e-5; do seed "$row\n$text"; done
-    done < <(literals "$tests/formula_test.cpp")
+    done < <(literals "$tests/calc/formula_test.cpp")
     ;;
   batch_run_differential_fuzz)
     # The formulas of the formula tests over rows that read back exactly, and rows that do not.
     while IFS= read -r text; do
       seed "$text\n12,23,34\n-3,23\n1,2,3,4,5\n0.1,0.12345678901234567,1e20,-1.5e-5\n5,0\n"
-    done < <(literals "$tests/formula_test.cpp")
+    done < <(literals "$tests/calc/formula_test.cpp")
     ;;
   batch_fuzz)
     # Header: the chunk size less one; then the formula line and the data.
     while IFS= read -r text; do
       for formula in 'A+B' 'A/B' 'A+2*（B+3*C）'; do seed "\x07$formula\n$text"; done
-    done < <(literals "$tests/batch_run_test.cpp")
+    done < <(literals "$tests/batch/batch_run_test.cpp")
     seed '\x00A+B\n\xef\xbb\xbf1,2\r\n3,4\r5,6\n\x00,7\n\xff\xfe,1\n'
     seed '\xffA\n1\n\n  \n2'
     ;;

@@ -7,7 +7,7 @@
 
 #include "calc/formula.h"
 #include "tests/fuzz/fuzz_checks.h"
-#include "tests/reference_evaluator.h"
+#include "tests/support/reference_evaluator.h"
 
 namespace {
 

@@ -1,0 +1,59 @@
+#include "batch/batch_run.h"
+
+#include "batch/split.h"
+#include "calc/errors.h"
+#include "calc/number_reading.h"
+#include "calc/number_text.h"
+#include "calc/text.h"
+
+namespace batchcalc {
+
+namespace {
+
+constexpr std::size_t kVariables = 26;
+// A field this short cannot hold more than 15 significant digits.
+constexpr std::size_t kShortField = 15;
+
+}  // namespace
+
+BatchRun::BatchRun(std::string_view formula) : formula_(formula) {}
+
+BatchRun::Row BatchRun::ComputeLine(std::string_view line, std::string& out) {
+  const std::string_view row = Trim(line);
+  if (row.empty()) return Row::kBlank;
+
+  // Reading the fields is not guarded: a field that is no number ends the whole run. Every field
+  // is read, but only the first 26 values can be named by a letter.
+  values_.clear();
+  std::uint32_t short_values = 0;
+  FieldCursor fields(row, kFieldSeparator);
+  for (std::string_view field; fields.Next(field);) {
+    const double value = ReadNumber(field);
+    if (values_.size() == kVariables) continue;
+    if (field.size() <= kShortField) short_values |= 1U << values_.size();
+    values_.push_back(value);
+  }
+
+  try {
+    const double result = formula_.Evaluate(values_, short_values);
+    AppendNumber(result, out);
+    return Row::kValue;
+  } catch (const std::exception& error) {
+    last_error_ = error.what();
+  }
+  out += kErrorLine;
+  return Row::kError;
+}
+
+void RunBatch(const std::vector<std::string>& input_lines, std::string_view formula,
+              std::vector<std::string>& output_lines) {
+  output_lines.clear();
+  BatchRun run(formula);
+  std::string result;
+  for (const std::string& line : input_lines) {
+    result.clear();
+    if (run.ComputeLine(line, result) != BatchRun::Row::kBlank) output_lines.push_back(result);
+  }
+}
+
+}  // namespace batchcalc

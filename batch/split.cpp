@@ -1,0 +1,31 @@
+#include "batch/split.h"
+
+#include <algorithm>
+
+namespace batchcalc {
+
+std::size_t CountFields(std::string_view text, char separator) {
+  return 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), separator));
+}
+
+bool FieldCursor::Next(std::string_view& field) {
+  if (done_) return false;
+  const std::size_t at = rest_.find(separator_);
+  if (at == std::string_view::npos) {
+    field = rest_;
+    done_ = true;
+  } else {
+    field = rest_.substr(0, at);
+    rest_.remove_prefix(at + 1);
+  }
+  return true;
+}
+
+Fvexfenjiestr SplitByChar(std::string_view text, char separator) {
+  Fvexfenjiestr fields;
+  FieldCursor cursor(text, separator);
+  for (std::string_view field; cursor.Next(field);) fields.push_back(field);
+  return fields;
+}
+
+}  // namespace batchcalc

@@ -1,0 +1,99 @@
+#include "batch/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "batch/full_stop.h"
+#include "calc/errors.h"
+
+namespace batchcalc {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines RunLines(const Lines& input, std::string_view formula) {
+  Lines output = {"left over from an earlier run"};
+  RunBatch(input, formula, output);
+  return output;
+}
+
+TEST(RunBatch, OneLinePerNonBlankRow) {
+  EXPECT_EQ(RunLines({"1,2", "", "   ", "3,4"}, "A+B"), (Lines{"3", "7"}));
+  EXPECT_EQ(RunLines({}, "A+B"), Lines{});
+  EXPECT_EQ(RunLines({"", " \t", "\r"}, "A+B"), Lines{});
+  EXPECT_EQ(RunLines({"  1,2\t"}, "A+B"), Lines{"3"});
+  EXPECT_EQ(RunLines({"1,2\r"}, "A+B"), Lines{"3"});
+  EXPECT_EQ(RunLines({"12, 23"}, "A+B"), Lines{"35"});
+  EXPECT_EQ(RunLines({"5"}, "A*2"), Lines{"10"});
+  EXPECT_EQ(RunLines({"12,23,34"}, "A+2*（B+3*C）"), Lines{"262"});
+  EXPECT_EQ(RunLines({"1,2,3,4,5"}, "B"), Lines{"2"});
+  EXPECT_EQ(RunLines({"1,3"}, "A/B"), Lines{"0.333333333333333"});
+  EXPECT_EQ(RunLines({"1e10,1e10"}, "A*B"), Lines{"1E20"});
+}
+
+TEST(RunBatch, FailedRowsGiveErrorAndTheRunGoesOn) {
+  EXPECT_EQ(RunLines({"1,0", "4,2", "1", "1e300,1e300", "2,3"}, "A/B"),
+            (Lines{"error", "2", "error", "1", "0.666666666666667"}));
+  EXPECT_EQ(RunLines({"1,2", "3,4"}, ""), (Lines{"error", "error"}));
+  EXPECT_EQ(RunLines({"1e300,1e300"}, "A*B"), Lines{"error"});
+}
+
+// A field that is no number ends the run; what was computed before it stays.
+TEST(RunBatch, UnreadableFieldEndsTheRun) {
+  const struct {
+    Lines input;
+    Lines kept;
+    std::string message;
+  } cases[] = {
+      {{"1,2", "2,4", "3,4", "abc", "5,6"},
+       {"0.5", "0.5", "0.75"},
+       "'abc' is not a valid floating point value"},
+      {{"1,2", "12,,3"}, {"0.5"}, "'' is not a valid floating point value"},
+      {{",5"}, {}, "'' is not a valid floating point value"},
+      {{"5,"}, {}, "'' is not a valid floating point value"},
+      {{"12,\t23"}, {}, "'\t23' is not a valid floating point value"},
+      {{"1，2"}, {}, "'1，2' is not a valid floating point value"},
+      {{"1,0", "1e400,1"}, {"error"}, "Floating point overflow"},
+  };
+  for (const auto& c : cases) {
+    Lines output = {"old"};
+    try {
+      RunBatch(c.input, "A/B", output);
+      ADD_FAILURE() << c.input.back() << " was read";
+    } catch (const CalcError& error) {
+      EXPECT_EQ(error.what(), c.message);
+    }
+    EXPECT_EQ(output, c.kept);
+  }
+}
+
+TEST(BatchRun, ReportsWhyARowFailed) {
+  BatchRun run("A/B");
+  std::string out;
+  EXPECT_EQ(run.ComputeLine("  ", out), BatchRun::Row::kBlank);
+  EXPECT_EQ(run.ComputeLine("1,0", out), BatchRun::Row::kError);
+  EXPECT_EQ(run.LastError(), "被0除错误");
+  EXPECT_EQ(run.ComputeLine("1", out), BatchRun::Row::kError);
+  EXPECT_EQ(run.LastError(), "表达式含有未知参数B");
+  EXPECT_EQ(run.ComputeLine("6,3", out), BatchRun::Row::kValue);
+  EXPECT_EQ(out, "errorerror2");
+}
+
+TEST(WithFullStop, AddsAStopAfterCharactersAboveFullStop) {
+  EXPECT_EQ(WithFullStop("'abc' is not a valid floating point value"),
+            "'abc' is not a valid floating point value.");
+  EXPECT_EQ(WithFullStop("Floating point overflow"), "Floating point overflow.");
+  EXPECT_EQ(WithFullStop("被0除错误"), "被0除错误.");
+  EXPECT_EQ(WithFullStop("''"), "''");
+  EXPECT_EQ(WithFullStop("done."), "done.");
+  EXPECT_EQ(WithFullStop("x!"), "x!");
+  EXPECT_EQ(WithFullStop("(x)"), "(x)");
+  EXPECT_EQ(WithFullStop("x "), "x ");
+  EXPECT_EQ(WithFullStop("x/"), "x/.");
+  EXPECT_EQ(WithFullStop(""), "");
+}
+
+}  // namespace
+}  // namespace batchcalc

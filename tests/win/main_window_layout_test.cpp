@@ -1,0 +1,306 @@
+// The main window as the program builds it: texts, places, styles, fonts, colours, keyboard order
+// and the resize rule.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "win/main_layout.h"
+#include "win/unique_handles.h"
+#include "win/wide_text.h"
+#include "win/window_text.h"
+#include "tests/win/window_test_support.h"
+
+namespace batchcalc::win {
+namespace {
+
+using testing::PlaceInParent;
+using testing::PressKey;
+using testing::ShowMainWindow;
+
+LONG_PTR Style(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE); }
+LONG_PTR ExStyle(HWND window) { return GetWindowLongPtrW(window, GWL_EXSTYLE); }
+
+LOGFONTW FontOf(HWND control) {
+  LOGFONTW font{};
+  const auto handle = reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0));
+  EXPECT_NE(handle, nullptr);
+  GetObjectW(handle, sizeof font, &font);
+  return font;
+}
+
+const std::wstring kUsage =
+    L"使用说明：公式可以以A至Z这26个字母为变量，如A+2*（B+3*C），变量的值从左到右依次为A，B，C\r\n"
+    L"的值，如变量值为“12,23,34”，则意思为A=12,B=23,C=34，软件将这些变量值代入公式进行批量计\r\n"
+    L"算。公式只能计算加，减，乘，除。";
+
+struct BoxCase {
+  ControlId id;
+  const wchar_t* window_class;
+  RECT place;  // left, top, right, bottom in the client area
+  std::wstring text;
+};
+
+TEST(MainWindowLayout, FrameCaptionAndClientArea) {
+  const auto form = ShowMainWindow();
+  const HWND window = form->Handle();
+  EXPECT_EQ(WindowText(window), L"Zarvik批量公式计算器");
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 715);
+  EXPECT_EQ(client.bottom, 450);
+
+  const LONG_PTR style = Style(window);
+  EXPECT_TRUE(style & WS_THICKFRAME) << "sizeable";
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_EQ(GetClassLongPtrW(window, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
+  EXPECT_NE(GetClassLongPtrW(window, GCLP_HICON), 0) << "the program's icon";
+}
+
+// The task bar shows the application title: its entry is a window of that title owning the main
+// window, and the program minimises and restores through it.
+TEST(MainWindowTaskBar, ApplicationWindowOwnsTheMainWindow) {
+  const auto form = ShowMainWindow();
+  const HWND window = form->Handle();
+  const HWND application = GetWindow(window, GW_OWNER);
+  ASSERT_NE(application, nullptr);
+  EXPECT_EQ(WindowText(application), L"Batchcalc");
+  EXPECT_FALSE(ExStyle(window) & WS_EX_APPWINDOW);
+  EXPECT_TRUE(IsWindowVisible(application));
+  RECT place;
+  GetWindowRect(application, &place);
+  EXPECT_EQ(place.right - place.left, 0);
+
+  SendMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(application));
+  EXPECT_FALSE(IsWindowVisible(window)) << "hidden with its minimised owner";
+  EXPECT_FALSE(IsIconic(window));
+
+  SendMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsIconic(application));
+  EXPECT_TRUE(IsWindowVisible(window));
+}
+
+TEST(MainWindowLayout, StartsCentredOnTheDesktop) {
+  const auto form = ShowMainWindow();
+  RECT frame;
+  GetWindowRect(form->Handle(), &frame);
+  const int desktop_left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int desktop_top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int desktop_width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const int desktop_height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  EXPECT_EQ(frame.left, desktop_left + (desktop_width - (frame.right - frame.left)) / 2);
+  EXPECT_EQ(frame.top, desktop_top + (desktop_height - (frame.bottom - frame.top)) / 2);
+}
+
+TEST(MainWindowLayout, BoxesAndButtonsTextsAndPlaces) {
+  const std::vector<BoxCase> cases = {
+      {kMmo1, L"Edit", {8, 30, 280, 249}, L""},
+      {kMmo2, L"Edit", {435, 30, 707, 249}, L""},
+      {kBtn1, L"Button", {96, 272, 193, 305}, L"粘贴数据"},
+      {kBtn2, L"Button", {519, 272, 616, 305}, L"复制结果"},
+      {kEdt1, L"Edit", {96, 311, 689, 335}, L""},
+      {kBtn3, L"Button", {288, 340, 401, 376}, L"批量计算"},
+      {kMmo3, L"Edit", {0, 382, 715, 450}, kUsage},
+  };
+  const auto form = ShowMainWindow();
+  for (const BoxCase& c : cases) {
+    SCOPED_TRACE(c.id);
+    const HWND control = form->Control(c.id);
+    ASSERT_NE(control, nullptr);
+    wchar_t window_class[32] = {};
+    GetClassNameW(control, window_class, 32);
+    EXPECT_EQ(lstrcmpiW(window_class, c.window_class), 0) << ToUtf8(window_class);
+    const RECT place = PlaceInParent(control);
+    EXPECT_EQ(place.left, c.place.left);
+    EXPECT_EQ(place.top, c.place.top);
+    EXPECT_EQ(place.right, c.place.right);
+    EXPECT_EQ(place.bottom, c.place.bottom);
+    EXPECT_EQ(WindowText(control), c.text);
+  }
+}
+
+struct LabelCase {
+  ControlId id;
+  POINT origin;
+  std::wstring text;
+  COLORREF colour;  // CLR_INVALID: the window-text colour
+  LONG weight;
+  bool underline;
+};
+
+TEST(MainWindowLayout, LabelsTextsPlacesColoursAndStyles) {
+  const std::vector<LabelCase> cases = {
+      {kLabel1, {8, 8}, L"变量值（多个变量以英文的逗号隔开）", CLR_INVALID, FW_NORMAL, false},
+      {kLabel2, {544, 8}, L"运算结果", CLR_INVALID, FW_NORMAL, false},
+      {kLbl2, {312, 88}, L"官方网址", RGB(128, 0, 0), FW_BOLD, false},
+      {kLbl3, {286, 120}, ToWide(BATCHCALC_MAKER_HOST), RGB(0, 0, 128), FW_BOLD, true},
+      {kLbl5, {285, 152}, L"Zarvik软件工作室", RGB(128, 0, 128), FW_NORMAL, false},
+      {kLbl4, {286, 184}, L"专业定做各类软件", RGB(128, 0, 128), FW_NORMAL, false},
+      {kLbl1, {32, 314}, L"公式", CLR_INVALID, FW_NORMAL, false},
+  };
+  const auto form = ShowMainWindow();
+  const WindowDc dc(form->Handle());
+  for (const LabelCase& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.text));
+    const HWND label = form->Control(c.id);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(WindowText(label), c.text);
+    const RECT place = PlaceInParent(label);
+    EXPECT_EQ(place.left, c.origin.x);
+    EXPECT_EQ(place.top, c.origin.y);
+    EXPECT_FALSE(Style(label) & WS_TABSTOP) << "labels take no focus";
+
+    const LOGFONTW font = FontOf(label);
+    EXPECT_EQ(font.lfWeight, c.weight);
+    EXPECT_EQ(font.lfUnderline != 0, c.underline);
+
+    // The label is as large as its caption drawn in its own font: nothing clipped.
+    {
+      const SelectedObject selected(
+          dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+      RECT extent = {0, 0, 0, 0};
+      DrawTextW(dc.Get(), c.text.c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+      EXPECT_EQ(place.right - place.left, extent.right);
+      EXPECT_EQ(place.bottom - place.top, extent.bottom);
+    }
+
+    // The colours the label is painted in.
+    SetTextColor(dc.Get(), RGB(1, 2, 3));
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(form->Handle(), WM_CTLCOLORSTATIC,
+                                                             reinterpret_cast<WPARAM>(dc.Get()),
+                                                             reinterpret_cast<LPARAM>(label)));
+    EXPECT_EQ(brush, GetSysColorBrush(COLOR_BTNFACE));
+    EXPECT_EQ(GetTextColor(dc.Get()),
+              c.colour == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : c.colour);
+  }
+}
+
+TEST(MainWindowLayout, EveryControlUsesSongTi16Pixels) {
+  const auto form = ShowMainWindow();
+  for (int id = kLabel1; id <= kBtn3; ++id) {
+    SCOPED_TRACE(id);
+    const LOGFONTW font = FontOf(form->Control(static_cast<ControlId>(id)));
+    EXPECT_STREQ(font.lfFaceName, L"宋体");
+    EXPECT_EQ(font.lfHeight, -16) << "a character height of 16 pixels";
+    EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
+    EXPECT_FALSE(font.lfItalic);
+  }
+}
+
+TEST(MainWindowLayout, BoxStyles) {
+  struct StyleCase {
+    ControlId id;
+    LONG_PTR required;
+    LONG_PTR absent;
+    bool border;
+  };
+  const std::vector<StyleCase> cases = {
+      // Input box: both scroll bars, long lines scroll sideways instead of wrapping, Enter is a
+      // line break.
+      {kMmo1, ES_MULTILINE | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN, ES_READONLY,
+       true},
+      // Output box: vertical scroll bar only, lines wrap, editable.
+      {kMmo2, ES_MULTILINE | WS_VSCROLL | ES_WANTRETURN, WS_HSCROLL | ES_AUTOHSCROLL | ES_READONLY,
+       true},
+      {kEdt1, ES_UPPERCASE | ES_AUTOHSCROLL, ES_MULTILINE | ES_READONLY, true},
+      // Usage box: read-only, borderless, wrapping, no scroll bars.
+      {kMmo3, ES_MULTILINE | ES_READONLY, WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL | WS_BORDER,
+       false},
+  };
+  const auto form = ShowMainWindow();
+  for (const StyleCase& c : cases) {
+    SCOPED_TRACE(c.id);
+    const HWND box = form->Control(c.id);
+    EXPECT_EQ(Style(box) & c.required, c.required);
+    EXPECT_EQ(Style(box) & c.absent, 0);
+    EXPECT_EQ((ExStyle(box) & WS_EX_CLIENTEDGE) != 0, c.border);
+    EXPECT_TRUE(Style(box) & WS_TABSTOP);
+  }
+  for (const ControlId id : {kBtn1, kBtn2, kBtn3}) {
+    SCOPED_TRACE(id);
+    const LONG_PTR style = Style(form->Control(id));
+    EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON) << "no default button";
+    EXPECT_TRUE(style & WS_TABSTOP);
+  }
+}
+
+TEST(MainWindowLayout, TextBoxesHaveNoLengthLimit) {
+  const auto form = ShowMainWindow();
+  for (const ControlId id : {kMmo1, kMmo2}) {
+    const auto limit =
+        static_cast<std::size_t>(SendMessageW(form->Control(id), EM_GETLIMITTEXT, 0, 0));
+    EXPECT_GE(limit, std::size_t{0x7FFFFFFE}) << id;
+  }
+}
+
+TEST(MainWindowLayout, LinkLabelShowsTheHandPointer) {
+  const auto form = ShowMainWindow();
+  const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+  SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  SendMessageW(form->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form->Control(kLbl3)),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), hand);
+  SendMessageW(form->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form->Control(kLbl2)),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_NE(GetCursor(), hand) << "only the link label has the hand";
+}
+
+TEST(MainWindowKeyboard, FirstActivationFocusesTheInputBox) {
+  const auto form = ShowMainWindow();
+  EXPECT_EQ(GetFocus(), form->Control(kMmo1));
+}
+
+const std::vector<ControlId> kTabOrder = {kMmo1, kMmo2, kBtn1, kBtn2, kEdt1, kMmo3, kBtn3};
+
+TEST(MainWindowKeyboard, TabMovesThroughTheControlsInOrder) {
+  const auto form = ShowMainWindow();
+  SetFocus(form->Control(kMmo1));
+  for (std::size_t k = 1; k <= kTabOrder.size(); ++k) {
+    PressKey(form->Handle(), GetFocus(), VK_TAB);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), kTabOrder[k % kTabOrder.size()]) << "Tab number " << k;
+  }
+}
+
+TEST(MainWindowKeyboard, ShiftTabMovesBackwards) {
+  const auto form = ShowMainWindow();
+  SetFocus(form->Control(kMmo1));
+  for (std::size_t k = 1; k <= kTabOrder.size(); ++k) {
+    PressKey(form->Handle(), GetFocus(), VK_TAB, true);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), kTabOrder[(kTabOrder.size() - k) % kTabOrder.size()])
+        << "Shift+Tab number " << k;
+  }
+}
+
+TEST(MainWindowResize, OnlyTheUsageBoxFollowsTheBottomEdge) {
+  const auto form = ShowMainWindow();
+  std::vector<RECT> before;
+  for (int id = kLabel1; id <= kBtn3; ++id) {
+    before.push_back(PlaceInParent(form->Control(static_cast<ControlId>(id))));
+  }
+  for (const SIZE client : {SIZE{900, 600}, SIZE{500, 300}, SIZE{715, 450}}) {
+    SCOPED_TRACE(client.cx);
+    RECT frame = {0, 0, client.cx, client.cy};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(Style(form->Handle())), FALSE,
+                       static_cast<DWORD>(ExStyle(form->Handle())));
+    SetWindowPos(form->Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    const RECT usage = PlaceInParent(form->Control(kMmo3));
+    EXPECT_EQ(usage.left, 0);
+    EXPECT_EQ(usage.top, client.cy - 68);
+    EXPECT_EQ(usage.right, client.cx);
+    EXPECT_EQ(usage.bottom, client.cy);
+    for (int id = kLabel1; id <= kBtn3; ++id) {
+      if (id == kMmo3) continue;
+      const RECT now = PlaceInParent(form->Control(static_cast<ControlId>(id)));
+      const RECT& was = before[static_cast<std::size_t>(id - kLabel1)];
+      EXPECT_TRUE(EqualRect(&now, &was)) << "control " << id << " moved";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace batchcalc::win

@@ -1,0 +1,199 @@
+// The rules of the window that need no window: title, error text, link folder, placement, and
+// the batch run over a box's text.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "win/app_title.h"
+#include "batch/box_batch.h"
+#include "win/error_box.h"
+#include "win/open_target.h"
+#include "win/placement.h"
+#include "win/wide_text.h"
+#include "win/window_text.h"
+#include "calc/errors.h"
+
+namespace batchcalc::win {
+namespace {
+
+TEST(ApplicationTitle, NameUpToFirstDotRestLowerCase) {
+  const std::vector<std::pair<std::wstring, std::wstring>> cases = {
+      {L"C:\\Program Files\\BatchCalc\\BatchCalc.exe", L"Batchcalc"},
+      {L"C:\\tools\\batchCALC.EXE", L"batchcalc"},
+      {L"D:\\x.y\\BATCH.CALC.EXE", L"Batch"},
+      {L"\\\\server\\share\\BatchCalc.window_tests.exe", L"Batchcalc"},
+      {L"Z:/home/user/BatchCalc.exe", L"Batchcalc"},
+      {L"C:BatchCalc", L"Batchcalc"},
+      {L"BatchCalc", L"Batchcalc"},
+      {L"C:\\x\\Ä.exe", L"Ä"},
+      {L"C:\\x\\ÄÖÜ.exe", L"Äöü"},
+      {L"C:\\x\\批量Calc.exe", L"批量calc"},
+      {L"C:\\x\\.exe", L""},
+  };
+  for (const auto& [path, title] : cases) {
+    EXPECT_EQ(ApplicationTitleOf(path), title) << ToUtf8(path);
+  }
+}
+
+TEST(ApplicationTitle, OfThisProgram) {
+  // The tests' file is named so that it goes by the program's own title.
+  EXPECT_EQ(ApplicationTitle(), L"Batchcalc");
+}
+
+TEST(ErrorBoxText, FullStopAfterACodeAboveU002E) {
+  const std::vector<std::pair<std::string, std::wstring>> cases = {
+      {"'abc' is not a valid floating point value", L"'abc' is not a valid floating point value."},
+      {"Floating point overflow", L"Floating point overflow."},
+      {"", L""},
+      {"ends.", L"ends."},
+      {"ends!", L"ends!"},
+      {"ends)", L"ends)"},
+      {"ends'", L"ends'"},
+      {"ends ", L"ends "},
+      {"ends-", L"ends-"},   // U+002D
+      {"ends/", L"ends/."},  // U+002F
+      {"ends0", L"ends0."},
+      {"被0除错误", L"被0除错误."},
+      {"表达式含有未知参数Q", L"表达式含有未知参数Q."},
+  };
+  for (const auto& [message, text] : cases) {
+    EXPECT_EQ(ErrorBoxText(message), text) << message;
+  }
+}
+
+TEST(TargetDirectory, UpToAndIncludingTheLastBackslashOrColon) {
+  const std::vector<std::pair<std::wstring, std::wstring>> cases = {
+      {L"http://www.example.com", L"http:"},
+      {L"C:\\Tools\\calc.exe", L"C:\\Tools\\"},
+      {L"C:calc.exe", L"C:"},
+      {L"\\\\server\\share\\a.txt", L"\\\\server\\share\\"},
+      {L"readme.txt", L""},
+      {L"", L""},
+      {L"a/b/c.txt", L""},
+      {L"C:\\dir\\x:y", L"C:\\dir\\x:"},
+  };
+  for (const auto& [target, directory] : cases) {
+    EXPECT_EQ(TargetDirectory(target), directory) << ToUtf8(target);
+  }
+}
+
+TEST(Placement, CentredAndKeptOnTheDesktop) {
+  struct Case {
+    RECT desktop;
+    SIZE window;
+    POINT origin;
+  };
+  const std::vector<Case> cases = {
+      {{0, 0, 1280, 1024}, {731, 489}, {274, 267}},
+      {{0, 0, 1920, 1080}, {731, 489}, {594, 295}},
+      // Two monitors, the second left of the first.
+      {{-1920, 0, 1280, 1024}, {731, 489}, {-686, 267}},
+      {{0, -200, 1280, 1024}, {731, 489}, {274, 167}},
+      // A desktop smaller than the window: the left and top edges stay on it.
+      {{0, 0, 640, 480}, {731, 489}, {0, 0}},
+      {{-100, -50, 540, 430}, {731, 489}, {-100, -50}},
+      {{0, 0, 640, 1024}, {731, 489}, {0, 267}},
+  };
+  for (const Case& c : cases) {
+    const POINT origin = CentredOrigin(c.desktop, c.window);
+    EXPECT_EQ(origin.x, c.origin.x) << c.desktop.left << "," << c.desktop.right;
+    EXPECT_EQ(origin.y, c.origin.y) << c.desktop.top << "," << c.desktop.bottom;
+  }
+}
+
+TEST(Placement, ShowCommandAtStart) {
+  const std::vector<std::pair<int, int>> cases = {
+      {SW_SHOWMAXIMIZED, SW_SHOWMAXIMIZED},
+      {SW_SHOWMINNOACTIVE, SW_SHOWMINNOACTIVE},
+      {SW_SHOWNORMAL, SW_SHOWNORMAL},
+      {SW_SHOWDEFAULT, SW_SHOWNORMAL},
+      {SW_SHOWMINIMIZED, SW_SHOWNORMAL},
+      {SW_HIDE, SW_SHOWNORMAL},
+      {SW_SHOW, SW_SHOWNORMAL},
+  };
+  for (const auto& [start, shown] : cases) EXPECT_EQ(FirstShowCommand(start), shown) << start;
+}
+
+TEST(BoxBatch, LinesOfTheBoxText) {
+  struct Case {
+    const char* input;
+    const char* formula;
+    const char* output;
+  };
+  const std::vector<Case> cases = {
+      {"1,2\r\n\r\n   \r\n3,4", "A+B", "3\r\n7\r\n"},
+      {"1,2\r\n3,4\r\n", "A+B", "3\r\n7\r\n"},
+      {"1,2\r\n3,4\r\n\r\n", "A+B", "3\r\n7\r\n"},
+      {"", "A+B", ""},
+      {"\r\n", "A+B", ""},
+      // A lone CR or LF is not a line break of the box; trimming removes it at a row's ends.
+      {"1,2\n", "A+B", "3\r\n"},
+      {"\r1,2\r\n", "A+B", "3\r\n"},
+      {" 1 , 2 ", "A*B", "2\r\n"},
+      {"1,2\r\n5", "A+B", "3\r\nerror\r\n"},
+      {"2,3", "a*b", "6\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::string output = "old";
+    RunBatchOnBoxText(c.input, c.formula, output);
+    EXPECT_EQ(output, c.output) << c.input;
+  }
+}
+
+TEST(BoxBatch, FieldErrorKeepsTheLinesBeforeIt) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"1,2\r\n3,4\r\nabc\r\n5,6", "3\r\n7\r\n"},
+      {"x,1", ""},
+      {"1,2\r\n1e999,1", "3\r\n"},
+  };
+  for (const auto& [input, kept] : cases) {
+    std::string output;
+    EXPECT_THROW(RunBatchOnBoxText(input, "A+B", output), CalcError) << input;
+    EXPECT_EQ(output, kept) << input;
+  }
+}
+
+TEST(WideText, RoundTripsTheWindowsTexts) {
+  const std::vector<std::string> texts = {
+      "", "A+2*(B+3*C)", "变量值（多个变量以英文的逗号隔开）", "“12,23,34”", "\r\n", "😀"};
+  for (const std::string& text : texts) EXPECT_EQ(ToUtf8(ToWide(text)), text);
+  EXPECT_EQ(ToWide("运算结果"), L"运算结果");
+  EXPECT_EQ(ToWide("\xF0\x9F\x98\x80"), L"\xD83D\xDE00");
+}
+
+// A control that takes no text, as a box does when it has no room left.
+LRESULT CALLBACK RefusingWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_SETTEXT) return FALSE;
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+TEST(ReplaceWindowText, ControlWithoutRoomIsAnErrorNotATruncation) {
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = RefusingWindowProc;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"RefusingBox";
+  ASSERT_NE(RegisterClassW(&window_class), 0);
+  const HWND refusing = CreateWindowExW(0, L"RefusingBox", L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                        nullptr, window_class.hInstance, nullptr);
+  ASSERT_NE(refusing, nullptr);
+  try {
+    ReplaceWindowText(refusing, L"3\r\n7\r\n");
+    ADD_FAILURE() << "a refused text was taken for set";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), kTextTooLongMessage);
+  }
+  DestroyWindow(refusing);
+
+  const HWND box = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_MULTILINE, 0, 0, 10, 10, nullptr,
+                                   nullptr, window_class.hInstance, nullptr);
+  ASSERT_NE(box, nullptr);
+  ReplaceWindowText(box, L"3\r\n7\r\n");
+  EXPECT_EQ(WindowText(box), L"3\r\n7\r\n");
+  DestroyWindow(box);
+}
+
+}  // namespace
+}  // namespace batchcalc::win

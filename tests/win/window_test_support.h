@@ -1,0 +1,60 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "win/main_window.h"
+
+namespace batchcalc::win::testing {
+
+// The real main window, shown and active, as the program builds it.
+std::unique_ptr<TForm_main> ShowMainWindow();
+
+// Handles every message waiting for this thread, through the program's own dispatch.
+void PumpMessages(HWND form);
+
+// Types one key with the given modifiers down, as the message loop would receive it.
+void PressKey(HWND form, HWND target, WORD virtual_key, bool shift = false);
+
+// Puts text on the clipboard, or empties it when `text` is nullopt; a picture is put there too
+// when `with_picture` is set.
+void SetClipboard(const std::optional<std::wstring>& text, bool with_picture = false);
+
+// The clipboard's text, or nullopt when it holds none.
+std::optional<std::wstring> ClipboardText();
+
+// The client-area rectangle of a control: left, top, right, bottom.
+RECT PlaceInParent(HWND control);
+
+// What an error box showed, read while it was open.
+struct ErrorBoxSeen {
+  bool shown = false;
+  std::wstring title;
+  std::wstring text;
+  bool has_icon = false;
+  HWND owner = nullptr;
+  bool owner_enabled = true;
+};
+
+// Watches the calling thread for a message box and presses its OK button once it has read it.
+class ErrorBoxWatcher {
+ public:
+  ErrorBoxWatcher();
+  ~ErrorBoxWatcher();
+  ErrorBoxWatcher(const ErrorBoxWatcher&) = delete;
+  ErrorBoxWatcher& operator=(const ErrorBoxWatcher&) = delete;
+
+  // Waits for the watch to end: the box was closed or none came within the time allowed.
+  ErrorBoxSeen Result();
+
+ private:
+  DWORD thread_id_;
+  ErrorBoxSeen seen_;
+  std::thread watcher_;
+};
+
+}  // namespace batchcalc::win::testing

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "win/application_window.h"
+#include "win/main_layout.h"
+#include "win/unique_handles.h"
+#include "win/window_class.h"
+
+namespace batchcalc::win {
+
+// The main window: input box, output box, formula box, three buttons and the maker's labels.
+// It owns its controls and fonts; closing it ends the message loop.
+class TForm_main {
+ public:
+  // Opens a target the way OpenTarget does; tests put a recorder in its place.
+  using Opener =
+      std::function<bool(std::wstring_view target, std::wstring_view parameters, int show_command)>;
+
+  // Builds the window and its controls, hidden, centred on the desktop. `application_title` names
+  // the program in the error box.
+  TForm_main(HINSTANCE instance, std::wstring application_title);
+  TForm_main(const TForm_main&) = delete;
+  TForm_main& operator=(const TForm_main&) = delete;
+
+  // Null once the window has been closed.
+  HWND Handle() const { return window_.get(); }
+  HWND Control(ControlId id) const { return GetDlgItem(Handle(), id); }
+
+  // Shows the window for the first time, honouring the program's start-up show command.
+  void Show(int start_show_command);
+  void SetOpener(Opener opener) { opener_ = std::move(opener); }
+
+  void btn1Click();
+  void btn2Click();
+  void btn3Click();
+  void lbl3Click();
+
+ private:
+  friend struct MessageRouter<TForm_main>;
+  void Attach(HWND window) { window_.reset(window); }
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+
+  void OnActivate(WPARAM wparam);
+  void OnClose();
+  void OnCommand(WPARAM wparam);
+  LRESULT OnCtlColorStatic(HDC dc, HWND control);
+  void OnNcDestroy();
+  void OnNextDlgCtl(WPARAM wparam, LPARAM lparam);
+  bool OnSetCursor(HWND under_cursor);
+  void OnSize(int width, int height);
+  bool OnSysCommand(WPARAM wparam);
+
+  void CreateControls();
+  HFONT FontFor(ControlId id) const;
+  void SizeToCaption(HWND label) const;
+
+  HINSTANCE instance_;
+  std::wstring application_title_;
+  // Owns the main window, so the task bar shows the application title rather than the caption.
+  ApplicationWindow application_;
+  Opener opener_;
+  UniqueFont font_;
+  UniqueFont bold_font_;
+  UniqueFont link_font_;
+  // Declared after the fonts, so the controls are gone before their fonts are deleted.
+  UniqueWindow window_;
+  HWND last_focus_ = nullptr;
+};
+
+}  // namespace batchcalc::win
