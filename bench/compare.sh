@@ -1,23 +1,34 @@
 #!/usr/bin/env bash
-# Times batchcalc against awk, Miller, a Python loop and the floor program on the same inputs,
-# paired: every round runs each tool once, in a rotating order. Prints medians, ratios to
-# batchcalc and peak memory. By hand only; it takes a few minutes.
+# Times batchcalc against the floor (the shared hard-coded program that prints the same bytes) on
+# one core and on both, and against awk, Miller and a Python loop, on the same inputs, paired:
+# every round runs each program once, in a rotating order. Prints medians, ratios and peak memory.
+# Every program's output is first checked to be identical to batchcalc's (cmp; awk and the others
+# print with %.15g, so only the floor is compared byte for byte). By hand only; it takes minutes.
 # usage: bench/compare.sh [ROUNDS] [ROWS]
+#   BENCH_PEERS=no   times only the floor and batchcalc
+#   FLOOR_SOURCE=DIR where floor.cpp and fmt15.hpp are (default ../shared/bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-5}
 rows=${2:-1000000}
 data=${BENCH_DATA:-/tmp/batchcalc-bench}
+peers=${BENCH_PEERS:-yes}
+floor_source=${FLOOR_SOURCE:-../shared/bench}
 
-missing=()
-for tool in mawk gawk miller python3; do
-  dpkg-query -W -f='${Status}' "$tool" 2>/dev/null | grep -q 'install ok installed' || missing+=("$tool")
-done
-if [ "${#missing[@]}" -gt 0 ]; then
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" > /dev/null
+if [ "$peers" = yes ]; then
+  missing=()
+  for tool in mawk gawk miller python3; do
+    dpkg-query -W -f='${Status}' "$tool" 2>/dev/null | grep -q 'install ok installed' || missing+=("$tool")
+  done
+  if [ "${#missing[@]}" -gt 0 ]; then
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" > /dev/null
+  fi
 fi
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBATCHCALC_BUILD_BENCH=ON -DBATCHCALC_BUILD_TESTS=OFF > /dev/null
-cmake --build build-bench -j "$(nproc)" > /dev/null
+cmake --build build-bench -j "$(nproc)" --target batchcalc > /dev/null
+# The floor is built from where it is kept, never copied into the project.
+floor=build-bench/floor
+g++ -std=c++20 -O2 -ffp-contract=off -pthread -I"$floor_source" -o "$floor" "$floor_source/floor.cpp"
 mkdir -p "$data"
 [ -s "$data/three.csv" ] && [ "$(wc -l < "$data/three.csv")" -eq "$rows" ] || bench/generate.py "$data" "$rows"
 
@@ -29,20 +40,35 @@ awk_expression() {  # the formula with $1..$26 for A..Z
   echo "$expression"
 }
 
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+# run_workload NAME FORMULA FILE FLOOR_MODE: FLOOR_MODE is the floor's mode for this input, or
+# "none" where the floor does not compute this formula.
 run_workload() {
-  local name=$1 formula=$2 file=$3 floor=$4
-  local expression
-  expression=$(awk_expression "$formula")
+  local name=$1 formula=$2 file=$3 floor_mode=$4
   local -A commands=(
     [batchcalc]="build-bench/batchcalc '$formula' $file"
-    [mawk]="mawk -F, '{printf \"%.15g\\n\", $expression}' $file"
-    [gawk]="gawk -F, '{printf \"%.15g\\n\", $expression}' $file"
-    [miller]="mlr --inidx --ifs , --onidx put -q 'print fmtnum($expression, \"%.15g\")' $file"
+    [batchcalc-1core]="taskset -c 0 build-bench/batchcalc '$formula' $file"
   )
-  commands[python]="python3 bench/python_loop.py '$expression' < $file"
-  [ "$floor" = yes ] && commands[floor]="build-bench/bench/floor_program < $file"
+  if [ "$floor_mode" != none ]; then
+    commands[floor]="taskset -c 0 $floor $floor_mode < $file"
+    build-bench/batchcalc "$formula" "$file" > "$data/batchcalc.out"
+    eval "${commands[floor]}" > "$data/floor.out"
+    cmp "$data/batchcalc.out" "$data/floor.out" || { echo "floor and batchcalc differ on $file" >&2; exit 1; }
+    rm -f "$data/batchcalc.out" "$data/floor.out"
+  fi
+  if [ "$peers" = yes ]; then
+    local expression
+    expression=$(awk_expression "$formula")
+    commands[mawk]="mawk -F, '{printf \"%.15g\\n\", $expression}' $file"
+    commands[gawk]="gawk -F, '{printf \"%.15g\\n\", $expression}' $file"
+    commands[miller]="mlr --inidx --ifs , --onidx put -q 'print fmtnum($expression, \"%.15g\")' $file"
+    commands[python]="python3 bench/python_loop.py '$expression' < $file"
+  fi
   local tools=("${!commands[@]}")
-  declare -A times memory
+  local -A times memory
   for ((round = 0; round < rounds; round++)); do
     for ((i = 0; i < ${#tools[@]}; i++)); do
       local tool=${tools[$(((i + round) % ${#tools[@]}))]}
@@ -52,24 +78,31 @@ run_workload() {
       memory[$tool]=${figures#* }
     done
   done
-  local base
+  local base one both
   base=$(median ${times[batchcalc]})
+  one=$(median ${times[batchcalc-1core]})
   echo "### $name ($(wc -l < "$file") rows, formula $formula)"
-  echo "| program | median s | batchcalc is faster by | peak MiB |"
+  if [ "$floor_mode" != none ]; then
+    local f
+    f=$(median ${times[floor]})
+    echo "| floor $floor_mode, one thread | batchcalc, one core | batchcalc, both cores |"
+    echo "|---|---|---|"
+    echo "| $f s | $one s = $(ratio "$one" "$f")x the floor | $base s = $(ratio "$base" "$f")x the floor |"
+    echo
+  fi
+  echo "| program | median s | batchcalc (both cores) is faster by | peak MiB |"
   echo "|---|---|---|---|"
-  for tool in batchcalc floor mawk gawk miller python; do
+  for tool in batchcalc batchcalc-1core floor mawk gawk miller python; do
     [ -n "${times[$tool]:-}" ] || continue
     local m
     m=$(median ${times[$tool]})
-    echo "| $tool | $m | $(awk -v a="$m" -v b="$base" 'BEGIN { printf "%.2fx", a / b }') | $(awk -v k="${memory[$tool]}" 'BEGIN { printf "%.1f", k / 1024 }') |"
+    echo "| $tool | $m | $(ratio "$m" "$base")x | $(mib "${memory[$tool]}") |"
   done
   echo
 }
 
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
 echo "$(date -u +%Y-%m-%d), $(nproc) cores, $rounds paired rounds"
 echo
-run_workload "three numbers" "A+2*(B+3*C)" "$data/three.csv" yes
-run_workload "26 numbers" "$wide_formula" "$data/wide.csv" no
-run_workload "long fields" "A+2*(B+3*C)" "$data/long.csv" no
+run_workload "three numbers" "A+2*(B+3*C)" "$data/three.csv" fast
+run_workload "long fields" "A+2*(B+3*C)" "$data/long.csv" subst15
+run_workload "26 numbers" "$wide_formula" "$data/wide.csv" none
