@@ -12,8 +12,13 @@
 namespace batchcalc {
 namespace {
 
-const std::vector<std::string> kFields = {"279.0", "-826.122", "0.5", "-562.7241", "1e20",
-                                          "123456789012345678"};
+const std::vector<std::string> kFields = {"279.0",
+                                          "-826.122",
+                                          "0.5",
+                                          "-562.7241",
+                                          "1e20",
+                                          "123456789012345678",
+                                          "204.29533645397993"};
 const std::vector<double> kValues = {1.0 / 3, -2078.8, 1e20, 0.1 + 0.2, 123456.789, 5e-324};
 
 void BM_ReadNumber(benchmark::State& state) {
@@ -21,7 +26,7 @@ void BM_ReadNumber(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ReadNumber(field));
   state.SetLabel(field);
 }
-BENCHMARK(BM_ReadNumber)->DenseRange(0, 5);
+BENCHMARK(BM_ReadNumber)->DenseRange(0, 6);
 
 void BM_FormatNumber(benchmark::State& state) {
   const double value = kValues[static_cast<std::size_t>(state.range(0))];
@@ -46,18 +51,32 @@ void BM_EvaluateFormula(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateFormula);
 
-// One row of a run, for a planned formula and for one evaluated as text ("AB" glues two values).
+// One row of a run: a planned formula on short and on long fields, and a formula evaluated as
+// text ("AB" glues two values).
+struct RowCase {
+  const char* label;
+  const char* formula;
+  const char* line;
+};
+const RowCase kRows[] = {
+    {"planned", "A+2*(B+3*C)", "353.399,-826.122,-936.0"},
+    {"planned, long fields", "A+2*(B+3*C)",
+     "2364803850550.4166,204.29533645397993,453298.6907176203317"},
+    {"as text", "AB+2*(B+3*C)", "353.399,-826.122,-936.0"},
+};
+
 void BM_RunBatchRow(benchmark::State& state) {
-  BatchRun run(state.range(0) == 0 ? "A+2*(B+3*C)" : "AB+2*(B+3*C)");
+  const RowCase& row = kRows[state.range(0)];
+  BatchRun run(row.formula);
   std::string out;
   for (auto _ : state) {
     out.clear();
-    run.ComputeLine("353.399,-826.122,-936.0", out);
+    run.ComputeLine(row.line, out);
     benchmark::DoNotOptimize(out.data());
   }
-  state.SetLabel(state.range(0) == 0 ? "planned" : "as text");
+  state.SetLabel(row.label);
 }
-BENCHMARK(BM_RunBatchRow)->Arg(0)->Arg(1);
+BENCHMARK(BM_RunBatchRow)->DenseRange(0, 2);
 
 }  // namespace
 }  // namespace batchcalc

@@ -1,6 +1,5 @@
 #include "cli/chunk.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -12,6 +11,15 @@ namespace batchcalc::cli {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// One library search per line, where a count byte by byte costs several times as much.
+std::size_t CountLineBreaks(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+    ++count;
+  }
+  return count;
+}
 
 }  // namespace
 
@@ -52,7 +60,7 @@ bool ChunkReader::Next(Chunk& chunk) {
   }
   chunk.input = input_;
   chunk.first_line = next_line_;
-  next_line_ += static_cast<std::size_t>(std::count(chunk.text.begin(), chunk.text.end(), '\n'));
+  next_line_ += CountLineBreaks(chunk.text);
   return true;
 }
 
@@ -60,6 +68,7 @@ void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk) {
   chunk.output.clear();
   chunk.notes.clear();
   chunk.stopped = false;
+  chunk.failure = nullptr;
   const std::string_view text = chunk.text;
   std::size_t line = chunk.first_line;
   for (std::size_t start = 0; start < text.size(); ++line) {

@@ -47,6 +47,17 @@ std::unique_ptr<Chunk> ChunkPipeline::PopOldest() {
   return chunk;
 }
 
+std::unique_ptr<Chunk> ChunkPipeline::NewChunk() {
+  if (spare_.empty()) return std::make_unique<Chunk>();
+  std::unique_ptr<Chunk> chunk = std::move(spare_.back());
+  spare_.pop_back();
+  return chunk;
+}
+
+void ChunkPipeline::Recycle(std::unique_ptr<Chunk> chunk) {
+  if (spare_.size() < capacity_) spare_.push_back(std::move(chunk));
+}
+
 void ChunkPipeline::Work(const std::string& formula, bool verbose) {
   // Each worker plans the formula for itself: a planned run keeps its operands between rows.
   BatchRun run(formula);

@@ -30,6 +30,12 @@ class ChunkPipeline {
   // Waits for the oldest chunk to be computed and takes it; nullptr when none is held.
   std::unique_ptr<Chunk> PopOldest();
 
+  // A chunk to fill, with the storage of a recycled one when there is one. Reusing the same few
+  // buffers spares the system from handing out and clearing fresh pages for every chunk.
+  std::unique_ptr<Chunk> NewChunk();
+  // Takes back a chunk that has been written. NewChunk and Recycle belong to one thread.
+  void Recycle(std::unique_ptr<Chunk> chunk);
+
  private:
   struct Held {
     std::unique_ptr<Chunk> chunk;
@@ -46,6 +52,7 @@ class ChunkPipeline {
   std::size_t capacity_;
   bool closing_ = false;
   std::vector<std::thread> workers_;
+  std::vector<std::unique_ptr<Chunk>> spare_;  // at most `capacity_`
 };
 
 }  // namespace batchcalc::cli

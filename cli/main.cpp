@@ -62,13 +62,13 @@ class Runner {
     const Input input(options_.files[index]);
     ChunkReader reader(input.Stream(), index, kChunkSize);
     for (;;) {
-      auto chunk = std::make_unique<Chunk>();
+      std::unique_ptr<Chunk> chunk = pipeline_.NewChunk();
       try {
         if (!reader.Next(*chunk)) return;
       } catch (const std::system_error& error) {
         throw ReadError(error.code().value(), "cannot read " + options_.files[index]);
       }
-      while (!pipeline_.HasRoom() && !ended_) Write(*pipeline_.PopOldest());
+      while (!pipeline_.HasRoom() && !ended_) Write(pipeline_.PopOldest());
       if (ended_) return;
       pipeline_.Push(std::move(chunk));
     }
@@ -76,14 +76,15 @@ class Runner {
 
   void WriteAll() {
     while (!ended_) {
-      const std::unique_ptr<Chunk> chunk = pipeline_.PopOldest();
+      std::unique_ptr<Chunk> chunk = pipeline_.PopOldest();
       if (!chunk) return;
-      Write(*chunk);
+      Write(std::move(chunk));
     }
   }
 
   // Writes a computed chunk with its notes in place. A chunk that ended the run ends the writing.
-  void Write(const Chunk& chunk) {
+  void Write(std::unique_ptr<Chunk> taken) {
+    const Chunk& chunk = *taken;
     std::size_t written = 0;
     for (const Chunk::Note& note : chunk.notes) {
       output_.Write(std::string_view(chunk.output).substr(written, note.output_offset - written));
@@ -94,6 +95,7 @@ class Runner {
     output_.Write(std::string_view(chunk.output).substr(written));
     if (chunk.failure) failure_ = chunk.failure;
     ended_ = chunk.stopped || chunk.failure;
+    pipeline_.Recycle(std::move(taken));
   }
 
   const Options& options_;
