@@ -2,7 +2,6 @@
 
 #include "batch/split.h"
 #include "calc/errors.h"
-#include "calc/number_reading.h"
 #include "calc/number_text.h"
 #include "calc/text.h"
 
@@ -10,7 +9,6 @@ namespace batchcalc {
 
 namespace {
 
-constexpr std::size_t kVariables = 26;
 // A field this short cannot hold more than 15 significant digits.
 constexpr std::size_t kShortField = 15;
 
@@ -24,18 +22,19 @@ BatchRun::Row BatchRun::ComputeLine(std::string_view line, std::string& out) {
 
   // Reading the fields is not guarded: a field that is no number ends the whole run. Every field
   // is read, but only the first 26 values can be named by a letter.
-  values_.clear();
+  std::size_t count = 0;
   std::uint32_t short_values = 0;
   FieldCursor fields(row, kFieldSeparator);
-  for (std::string_view field; fields.Next(field);) {
-    const double value = ReadNumber(field);
-    if (values_.size() == kVariables) continue;
-    if (field.size() <= kShortField) short_values |= 1U << values_.size();
-    values_.push_back(value);
+  double value = 0;
+  for (std::string_view field; fields.NextValue(field, value);) {
+    if (count == values_.size()) continue;
+    if (field.size() <= kShortField) short_values |= 1U << count;
+    values_[count++] = value;
   }
 
   try {
-    const double result = formula_.Evaluate(values_, short_values);
+    const double result =
+        formula_.Evaluate(std::span<const double>(values_.data(), count), short_values);
     AppendNumber(result, out);
     return Row::kValue;
   } catch (const std::exception& error) {

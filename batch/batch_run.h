@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,7 @@ class BatchRun {
 
  private:
   CompiledFormula formula_;
-  std::vector<double> values_;
+  std::array<double, 26> values_{};  // the first fields, those a letter can name
   std::string last_error_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "calc/number_reading.h"
+
 namespace batchcalc {
 
 std::size_t CountFields(std::string_view text, char separator) {
@@ -18,6 +20,20 @@ bool FieldCursor::Next(std::string_view& field) {
     field = rest_.substr(0, at);
     rest_.remove_prefix(at + 1);
   }
+  return true;
+}
+
+bool FieldCursor::NextValue(std::string_view& field, double& value) {
+  if (done_) return false;
+  const std::size_t length = ReadLeadingDecimal(rest_, value);
+  if (length != 0 && (length == rest_.size() || rest_[length] == separator_)) {
+    field = rest_.substr(0, length);
+    done_ = length == rest_.size();
+    rest_.remove_prefix(done_ ? length : length + 1);
+    return true;
+  }
+  Next(field);
+  value = ReadNumber(field);
   return true;
 }
 

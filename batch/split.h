@@ -18,6 +18,11 @@ class FieldCursor {
   // Sets `field` to the next field; false after the last one.
   bool Next(std::string_view& field);
 
+  // As Next, and sets `value` to ReadNumber(field). A plain decimal is read where it stands and
+  // found to end at the separator in the same pass; any other field is cut first and read whole.
+  // Throws as ReadNumber does.
+  bool NextValue(std::string_view& field, double& value);
+
  private:
   std::string_view rest_;
   char separator_;

@@ -97,46 +97,51 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 constexpr std::uint64_t kExactIntegerLimit = 1ULL << 53;
 constexpr int kMaxPlainDigits = 19;
 
+}  // namespace
+
 // Most fields are plain decimals such as "-562.7241": digits below 2^53 and at most 22 of them
 // after the point make both the digits and the power of ten exact Doubles, so their quotient is
-// the correctly rounded value. Returns false for any other text.
-bool ReadPlainDecimal(std::string_view text, double& value) {
-  std::size_t pos = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) ++pos;
+// the correctly rounded value.
+std::size_t ReadLeadingDecimal(std::string_view text, double& value) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* at = begin;
+  const bool negative = at != end && *at == '-';
+  if (negative) ++at;
+  const char* const first = at;
+  // Leading zeros add no significant digit, so they are skipped before digits are counted.
+  while (at != end && *at == '0') ++at;
   std::uint64_t digits = 0;
-  int significant = 0;
-  int fraction = 0;
-  bool any_digit = false;
-  bool point = false;
-  for (; pos < text.size(); ++pos) {
-    const char c = text[pos];
-    if (IsDigit(c)) {
-      any_digit = true;
-      if (digits != 0 || c != '0') ++significant;
-      if (significant > kMaxPlainDigits) return false;
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      fraction += point ? 1 : 0;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
+  const char* counted = at;
+  for (; at != end && IsDigit(*at); ++at) digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+  std::ptrdiff_t significant = at - counted;
+  std::ptrdiff_t fraction = 0;
+  const bool point = at != end && *at == '.';
+  if (point) {
+    const char* const fraction_start = ++at;
+    if (digits == 0) {
+      while (at != end && *at == '0') ++at;
     }
+    counted = at;
+    for (; at != end && IsDigit(*at); ++at) {
+      digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+    }
+    significant += at - counted;
+    fraction = at - fraction_start;
   }
-  if (!any_digit || digits > kExactIntegerLimit ||
-      fraction >= static_cast<int>(std::size(kExactPowers))) {
-    return false;
+  const bool any_digit = at - first > (point ? 1 : 0);
+  if (!any_digit || significant > kMaxPlainDigits || digits > kExactIntegerLimit ||
+      fraction >= static_cast<std::ptrdiff_t>(std::size(kExactPowers))) {
+    return 0;
   }
   value = static_cast<double>(digits) / kExactPowers[fraction];
   if (negative) value = -value;
-  return true;
+  return static_cast<std::size_t>(at - begin);
 }
-
-}  // namespace
 
 double ReadNumber(std::string_view text) {
   double plain = 0;
-  if (ReadPlainDecimal(text, plain)) return plain;
+  if (!text.empty() && ReadLeadingDecimal(text, plain) == text.size()) return plain;
 
   Scanned number;
   if (!Scan(text, number)) throw ConversionError(std::string(text));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace batchcalc {
@@ -13,5 +14,11 @@ namespace batchcalc {
 // Throws ConversionError for a text outside the grammar or a magnitude beyond the extended range
 // (about 1.19e4932), OverflowError for a magnitude beyond the largest Double but within that range.
 double ReadNumber(std::string_view text);
+
+// Reads the plain decimal that `text` starts with (an optional "-", digits, at most one ".", as
+// in "-562.7241,12") and returns its length, with `value` set to what ReadNumber gives for that
+// decimal alone. Returns 0 and leaves `value` alone when the text does not start with one, or
+// when the decimal takes ReadNumber's longer way.
+std::size_t ReadLeadingDecimal(std::string_view text, double& value);
 
 }  // namespace batchcalc

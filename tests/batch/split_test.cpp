@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
+
+#include "calc/errors.h"
+#include "calc/number_reading.h"
 
 namespace batchcalc {
 namespace {
@@ -37,6 +41,49 @@ TEST(FieldCursor, WalksTheFieldsOfSplitByChar) {
     Fvexfenjiestr walked;
     for (std::string_view field; cursor.Next(field);) walked.push_back(field);
     EXPECT_EQ(walked, SplitByChar(text, ',')) << text;
+  }
+}
+
+// Reading as it walks, the cursor still cuts the same fields, and each value is the field's reading
+// on its own, whether the field is a plain decimal or not.
+TEST(FieldCursor, ReadsEachFieldAsReadNumberDoes) {
+  for (const std::string_view text :
+       {"-562.7241,12,0.5", "1e3,+4, 5 ,.", "7", "1.5,2e1", "12345678901234567890,-0"}) {
+    FieldCursor cursor(text, ',');
+    Fvexfenjiestr walked;
+    double value = 0;
+    for (std::string_view field; cursor.NextValue(field, value);) {
+      walked.push_back(field);
+      EXPECT_EQ(value, ReadNumber(field)) << text << " field " << field;
+      EXPECT_EQ(std::signbit(value), std::signbit(ReadNumber(field))) << field;
+    }
+    EXPECT_EQ(walked, SplitByChar(text, ',')) << text;
+  }
+}
+
+// A field that is no number fails with its whole text, also where it starts like a decimal.
+TEST(FieldCursor, FieldThatIsNoNumberNamesTheWholeField) {
+  const struct {
+    std::string_view text;
+    std::string message;
+  } cases[] = {
+      {"1,2x,3", "'2x' is not a valid floating point value"},
+      {"1,,3", "'' is not a valid floating point value"},
+      {"5,", "'' is not a valid floating point value"},
+      {"1.2.3", "'1.2.3' is not a valid floating point value"},
+      {"1,2\t", "'2\t' is not a valid floating point value"},
+  };
+  for (const auto& c : cases) {
+    FieldCursor cursor(c.text, ',');
+    std::string_view field;
+    double value = 0;
+    try {
+      while (cursor.NextValue(field, value)) {
+      }
+      ADD_FAILURE() << c.text << " was read";
+    } catch (const CalcError& error) {
+      EXPECT_EQ(error.what(), c.message) << c.text;
+    }
   }
 }
 

@@ -132,5 +132,40 @@ TEST(ReadNumber, FormattedValuesReadBackToTheSameText) {
   }
 }
 
+// The leading decimal is the field a row reader cuts off at the separator: its length and value
+// must be those of ReadNumber on that decimal alone, and anything else must be left to ReadNumber.
+TEST(ReadLeadingDecimal, ReadsThePlainDecimalAtTheStart) {
+  const struct {
+    std::string_view text;
+    std::size_t length;
+    double value;
+  } cases[] = {
+      {"-562.7241,12", 9, -562.7241},
+      {"279.0", 5, 279},
+      {"5.,", 2, 5},
+      {".5", 2, 0.5},
+      {"-0", 2, -0.0},
+      {"0.000", 5, 0},
+      {"00012.50,x", 8, 12.5},
+      {"1e5", 1, 1},
+      {"1.2.3", 3, 1.2},
+      {"9007199254740992", 16, 9007199254740992.0},
+      {"0.0000000000000000000001", 24, 1e-22},
+  };
+  for (const auto& c : cases) {
+    double value = 7;
+    EXPECT_EQ(ReadLeadingDecimal(c.text, value), c.length) << c.text;
+    ExpectSameDouble(value, c.value, std::string(c.text));
+  }
+}
+
+TEST(ReadLeadingDecimal, LeavesAnyOtherStartToReadNumber) {
+  for (const std::string_view text : {"", ".", "-", "-.", ".e5", "+1", " 1", "e5", "x,1"}) {
+    double value = 7;
+    EXPECT_EQ(ReadLeadingDecimal(text, value), 0U) << text;
+    EXPECT_EQ(value, 7) << text;
+  }
+}
+
 }  // namespace
 }  // namespace batchcalc
