@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace batchcalc {
@@ -20,12 +21,18 @@ constexpr int kMaxFixedExponent = 15;
 
 __extension__ typedef unsigned __int128 Uint128;
 
-// The magnitude of a non-zero value as 0.d1...dn x 10^exponent: n <= 15, dn != 0.
+// The magnitude of a non-zero value as 0.d1...dn x 10^exponent: n <= 15, dn != 0; `kept` is
+// d1...dn as a number.
 struct Digits {
-  std::array<char, kRoundingDigits> digit{};
+  std::array<char, kRoundingDigits> digit;
   int count = 0;
   int exponent = 0;
+  std::uint64_t kept = 0;
 };
+
+// The longest text: a sign, "0.", the 323 zeros of the smallest subnormal and 15 digits.
+constexpr std::size_t kMaxText = 1 + 2 + 323 + kSignificantDigits;
+constexpr std::size_t kMaxExponentText = 4;
 
 // A value rounded to 18 significant digits: 0.NNNNNNNNNNNNNNNNNN x 10^exponent.
 struct Rounded18 {
@@ -110,6 +117,41 @@ Rounded18 RoundByPrinting(double magnitude) {
   return {digits, exponent + 1};
 }
 
+// The significant digits' value with trailing zeros dropped: at most 14 of the 15 are zeros, so
+// dropping 8, 4, 2 and 1 of them where they are there takes four tests at most.
+int DropTrailingZeros(std::uint64_t& kept) {
+  int dropped = 0;
+  for (int zeros = 8; zeros > 0; zeros /= 2) {
+    const std::uint64_t scale = kPow10[zeros];
+    if (kept % scale == 0) {
+      kept /= scale;
+      dropped += zeros;
+    }
+  }
+  return dropped;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the `count` decimal digits of `number`, two at a time from the right.
+void WriteDigits(std::uint64_t number, int count, char* digits) {
+  char* at = digits + count;
+  while (number >= 100) {
+    at -= 2;
+    std::memcpy(at, kDigitPairs + 2 * (number % 100), 2);
+    number /= 100;
+  }
+  if (number >= 10) {
+    at -= 2;
+    std::memcpy(at, kDigitPairs + 2 * number, 2);
+  } else {
+    *--at = static_cast<char>('0' + number);
+  }
+}
+
 Digits Decompose(double magnitude) {
   Rounded18 rounded{};
   if (!RoundExactly(magnitude, rounded)) rounded = RoundByPrinting(magnitude);
@@ -124,48 +166,47 @@ Digits Decompose(double magnitude) {
     kept /= 10;
     ++digits.exponent;
   }
-  digits.count = kSignificantDigits;
-  while (kept % 10 == 0) {
-    kept /= 10;
-    --digits.count;
-  }
-  for (int i = digits.count - 1; i >= 0; --i) {
-    digits.digit[static_cast<std::size_t>(i)] = static_cast<char>('0' + kept % 10);
-    kept /= 10;
-  }
+  digits.count = kSignificantDigits - DropTrailingZeros(kept);
+  digits.kept = kept;
+  WriteDigits(kept, digits.count, digits.digit.data());
   return digits;
 }
 
-void AppendFixed(const Digits& d, std::string& out) {
-  if (d.exponent <= 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-d.exponent), '0');
-    out.append(d.digit.data(), static_cast<std::size_t>(d.count));
-    return;
-  }
-  const auto integer_digits = static_cast<std::size_t>(d.exponent);
-  const auto count = static_cast<std::size_t>(d.count);
-  if (count <= integer_digits) {
-    out.append(d.digit.data(), count);
-    out.append(integer_digits - count, '0');
-    return;
-  }
-  out.append(d.digit.data(), integer_digits);
-  out += '.';
-  out.append(d.digit.data() + integer_digits, count - integer_digits);
+char* WriteZeros(std::size_t count, char* at) {
+  std::memset(at, '0', count);
+  return at + count;
 }
 
-void AppendScientific(const Digits& d, std::string& out) {
-  out += d.digit[0];
-  if (d.count > 1) {
-    out += '.';
-    out.append(d.digit.data() + 1, static_cast<std::size_t>(d.count - 1));
+char* WriteFixed(const Digits& d, char* at) {
+  const auto count = static_cast<std::size_t>(d.count);
+  if (d.exponent <= 0) {
+    *at++ = '0';
+    *at++ = '.';
+    at = WriteZeros(static_cast<std::size_t>(-d.exponent), at);
+    std::memcpy(at, d.digit.data(), count);
+    return at + count;
   }
-  out += 'E';
-  std::array<char, 8> exponent{};
-  const auto result =
-      std::to_chars(exponent.data(), exponent.data() + exponent.size(), d.exponent - 1);
-  out.append(exponent.data(), result.ptr);
+  const auto integer_digits = static_cast<std::size_t>(d.exponent);
+  if (count <= integer_digits) {
+    std::memcpy(at, d.digit.data(), count);
+    return WriteZeros(integer_digits - count, at + count);
+  }
+  std::memcpy(at, d.digit.data(), integer_digits);
+  at += integer_digits;
+  *at++ = '.';
+  std::memcpy(at, d.digit.data() + integer_digits, count - integer_digits);
+  return at + count - integer_digits;
+}
+
+char* WriteScientific(const Digits& d, char* at) {
+  *at++ = d.digit[0];
+  if (d.count > 1) {
+    *at++ = '.';
+    std::memcpy(at, d.digit.data() + 1, static_cast<std::size_t>(d.count - 1));
+    at += d.count - 1;
+  }
+  *at++ = 'E';
+  return std::to_chars(at, at + kMaxExponentText, d.exponent - 1).ptr;
 }
 
 void AppendNumberIn(double value, bool positional, std::string& out) {
@@ -173,14 +214,13 @@ void AppendNumberIn(double value, bool positional, std::string& out) {
     out += '0';
     return;
   }
-  if (std::signbit(value)) out += '-';
+  std::array<char, kMaxText> text;
+  char* at = text.data();
+  if (std::signbit(value)) *at++ = '-';
   const Digits digits = Decompose(std::fabs(value));
   const bool fixed = digits.exponent >= kMinFixedExponent && digits.exponent <= kMaxFixedExponent;
-  if (fixed || positional) {
-    AppendFixed(digits, out);
-  } else {
-    AppendScientific(digits, out);
-  }
+  at = fixed || positional ? WriteFixed(digits, at) : WriteScientific(digits, at);
+  out.append(text.data(), at);
 }
 
 }  // namespace
