@@ -151,7 +151,7 @@ bool CompiledFormula::Plan(const std::string& arithmetic) {
 // The operand that the value's text in the formula reads back as: the value cut to 15 digits,
 // and zero without its sign.
 double CompiledFormula::OperandFor(double value, bool is_short) const {
-  if (!is_short) {
+  if (!is_short && !ReadBackExactly(value, value)) {
     std::string text;
     AppendNumberPositional(value, text);
     value = ReadNumber(text);

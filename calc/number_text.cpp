@@ -23,11 +23,17 @@ __extension__ typedef unsigned __int128 Uint128;
 
 // The magnitude of a non-zero value as 0.d1...dn x 10^exponent: n <= 15, dn != 0; `kept` is
 // d1...dn as a number.
+struct Significand {
+  std::uint64_t kept = 0;
+  int count = 0;
+  int exponent = 0;
+};
+
+// The same, with the digits written out.
 struct Digits {
   std::array<char, kRoundingDigits> digit;
   int count = 0;
   int exponent = 0;
-  std::uint64_t kept = 0;
 };
 
 // The longest text: a sign, "0.", the 323 zeros of the smallest subnormal and 15 digits.
@@ -152,23 +158,28 @@ void WriteDigits(std::uint64_t number, int count, char* digits) {
   }
 }
 
-Digits Decompose(double magnitude) {
+Significand CutToSignificantDigits(double magnitude) {
   Rounded18 rounded{};
   if (!RoundExactly(magnitude, rounded)) rounded = RoundByPrinting(magnitude);
 
   // Cut to 15 digits, the 16th rounding away from zero; a carry out of d1 adds a digit in front.
   constexpr std::uint64_t kCut = kPow10[kRoundingDigits - kSignificantDigits];
-  std::uint64_t kept = rounded.digits / kCut;
-  if (rounded.digits % kCut >= kCut / 2) ++kept;
-  Digits digits;
-  digits.exponent = rounded.exponent;
-  if (kept == kPow10[kSignificantDigits]) {
-    kept /= 10;
-    ++digits.exponent;
+  Significand cut{rounded.digits / kCut, 0, rounded.exponent};
+  if (rounded.digits % kCut >= kCut / 2) ++cut.kept;
+  if (cut.kept == kPow10[kSignificantDigits]) {
+    cut.kept /= 10;
+    ++cut.exponent;
   }
-  digits.count = kSignificantDigits - DropTrailingZeros(kept);
-  digits.kept = kept;
-  WriteDigits(kept, digits.count, digits.digit.data());
+  cut.count = kSignificantDigits - DropTrailingZeros(cut.kept);
+  return cut;
+}
+
+Digits Decompose(double magnitude) {
+  const Significand cut = CutToSignificantDigits(magnitude);
+  Digits digits;
+  digits.count = cut.count;
+  digits.exponent = cut.exponent;
+  WriteDigits(cut.kept, cut.count, digits.digit.data());
   return digits;
 }
 
@@ -234,5 +245,20 @@ std::string FormatNumber(double value) {
 void AppendNumber(double value, std::string& out) { AppendNumberIn(value, false, out); }
 
 void AppendNumberPositional(double value, std::string& out) { AppendNumberIn(value, true, out); }
+
+bool ReadBackExactly(double value, double& read_back) {
+  if (value == 0 || !std::isfinite(value)) return false;
+  // The text's value is kept x 10^scale, kept below 10^15 and so an exact Double, as is 10^|scale|
+  // up to 10^18: one correctly rounded operation gives what reading the text gives.
+  constexpr int kExactScale = 18;
+  const Significand cut = CutToSignificantDigits(std::fabs(value));
+  const int scale = cut.exponent - cut.count;
+  if (scale < -kExactScale || scale > kExactScale) return false;
+  const auto kept = static_cast<double>(cut.kept);
+  const auto power = static_cast<double>(kPow10[scale < 0 ? -scale : scale]);
+  const double magnitude = scale < 0 ? kept / power : kept * power;
+  read_back = std::signbit(value) ? -magnitude : magnitude;
+  return true;
+}
 
 }  // namespace batchcalc

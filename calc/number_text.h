@@ -20,4 +20,10 @@ void AppendNumber(double value, std::string& out);
 // knows no exponent reads the same value: 1e20 -> "100000000000000000000", 1.5e-5 -> "0.000015".
 void AppendNumberPositional(double value, std::string& out);
 
+// Sets `read_back` to what ReadNumber gives for FormatNumber(value), for a finite non-zero value
+// whose 15 digits stand within 18 places of the point, where no text is needed for it:
+// 204.29533645397993 -> 204.295336453980, 1.0 / 3 -> 0.333333333333333. Returns false, leaving
+// `read_back` alone, for any other value.
+bool ReadBackExactly(double value, double& read_back);
+
 }  // namespace batchcalc

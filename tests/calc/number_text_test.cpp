@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+#include "calc/number_reading.h"
+
 namespace batchcalc {
 namespace {
 
@@ -167,6 +169,44 @@ TEST(FormatNumber, AgreesWithLibraryRounding) {
     if (!std::isfinite(value) || value == 0) continue;
     ASSERT_EQ(DigitsOf(FormatNumber(value)), ReferenceDigits(value)) << value;
   }
+}
+
+// Wherever it answers, the computed value is bit for bit what reading the text back gives.
+TEST(ReadBackExactly, AgreesWithReadingTheTextBack) {
+  const struct {
+    double value;
+    double read_back;
+  } cases[] = {
+      {204.29533645397993, 204.29533645398},
+      {-1.0 / 3, -0.333333333333333},
+      {12345678901234567890.0, 12345678901234600000.0},
+      {2.5, 2.5},
+      {1e-3 / 3, 0.000333333333333333},
+  };
+  for (const auto& c : cases) {
+    double read_back = 0;
+    ASSERT_TRUE(ReadBackExactly(c.value, read_back)) << c.value;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(read_back), std::bit_cast<std::uint64_t>(c.read_back))
+        << c.value;
+  }
+  std::mt19937_64 random(20261215);
+  std::uniform_real_distribution<double> exponent(-12, 25);
+  int answered = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const double value = (i % 2 ? -1 : 1) * std::pow(10.0, exponent(random));
+    double read_back = 0;
+    if (!ReadBackExactly(value, read_back)) continue;
+    ++answered;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(read_back),
+              std::bit_cast<std::uint64_t>(ReadNumber(FormatNumber(value))))
+        << value;
+  }
+  EXPECT_GT(answered, 100000);
+  double untouched = 7;
+  for (const double value : {0.0, -0.0, 1e300, 5e-324}) {
+    EXPECT_FALSE(ReadBackExactly(value, untouched)) << value;
+  }
+  EXPECT_EQ(untouched, 7);
 }
 
 TEST(AppendNumber, AppendsToWhatIsThere) {
