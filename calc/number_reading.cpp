@@ -166,12 +166,19 @@ std::size_t ReadLeadingDecimal(std::string_view text, double& value) {
     fraction = at - fraction_start;
   }
   const bool any_digit = at - first > (point ? 1 : 0);
-  if (!any_digit || significant > kMaxPlainDigits || digits > kExactIntegerLimit ||
-      fraction >= static_cast<std::ptrdiff_t>(std::size(kExactPowers))) {
-    return 0;
+  if (!any_digit) return 0;
+  if (significant <= kMaxPlainDigits && digits <= kExactIntegerLimit &&
+      fraction < static_cast<std::ptrdiff_t>(std::size(kExactPowers))) {
+    value = static_cast<double>(digits) / kExactPowers[fraction];
+    if (negative) value = -value;
+    return static_cast<std::size_t>(at - begin);
   }
-  value = static_cast<double>(digits) / kExactPowers[fraction];
-  if (negative) value = -value;
+  // More digits: fast_float rounds them correctly too. Only a result far from the Double range's
+  // ends is taken here; zero, subnormals and overflow are settled by ReadNumber's rules.
+  double read = 0;
+  const auto [read_end, error] = fast_float::from_chars(begin, at, read, fast_float::chars_format::fixed);
+  if (error != std::errc() || read_end != at || !std::isnormal(read)) return 0;
+  value = read;
   return static_cast<std::size_t>(at - begin);
 }
 

@@ -18,7 +18,8 @@ double ReadNumber(std::string_view text);
 // Reads the plain decimal that `text` starts with (an optional "-", digits, at most one ".", as
 // in "-562.7241,12") and returns its length, with `value` set to what ReadNumber gives for that
 // decimal alone. Returns 0 and leaves `value` alone when the text does not start with one, or
-// when the decimal takes ReadNumber's longer way.
+// when the decimal's value is zero by underflow, subnormal or beyond the Double range, which
+// ReadNumber's longer way settles.
 std::size_t ReadLeadingDecimal(std::string_view text, double& value);
 
 }  // namespace batchcalc

@@ -200,6 +200,10 @@ TEST(ReadLeadingDecimal, ReadsThePlainDecimalAtTheStart) {
       {"1.2.3", 3, 1.2},
       {"9007199254740992", 16, 9007199254740992.0},
       {"0.0000000000000000000001", 24, 1e-22},
+      {"9007199254740993,1", 16, 9007199254740992.0},
+      {"12345678901234567890", 20, 12345678901234567890.0},
+      {"-204.29533645397993", 19, -204.29533645397993},
+      {"0.00000000000000000012345678901234567", 37, 1.2345678901234567e-19},
   };
   for (const auto& c : cases) {
     double value = 7;
@@ -209,7 +213,11 @@ TEST(ReadLeadingDecimal, ReadsThePlainDecimalAtTheStart) {
 }
 
 TEST(ReadLeadingDecimal, LeavesAnyOtherStartToReadNumber) {
-  for (const std::string_view text : {"", ".", "-", "-.", ".e5", "+1", " 1", "e5", "x,1"}) {
+  const std::string texts[] = {"",   ".",  "-",  "-.", ".e5", "+1", " 1", "e5", "x,1",
+                                "1" + std::string(400, '0'),
+                                "0." + std::string(400, '0') + "1",
+                                "0." + std::string(310, '0') + "1"};
+  for (const std::string& text : texts) {
     double value = 7;
     EXPECT_EQ(ReadLeadingDecimal(text, value), 0U) << text;
     EXPECT_EQ(value, 7) << text;
