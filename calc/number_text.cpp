@@ -72,16 +72,13 @@ constexpr std::uint64_t kPow10[] = {1ULL,
 constexpr std::uint64_t kMin18 = kPow10[17];
 constexpr std::uint64_t kMax18 = kPow10[18];
 
-// mantissa x 10^scale, for a product that fits in 128 bits.
-Wide ScaleByPowerOfTen(std::uint64_t mantissa, int scale) {
-  Wide product{0, mantissa};
-  for (int k = scale; k > 0; k -= 18) {
-    const std::uint64_t factor = kPow10[std::min(k, 18)];
-    const Wide low = Multiply(product.low, factor);
-    product = {product.high * factor + low.high, low.low};
-  }
-  return product;
-}
+// 5^k for the scales of the exact path; 5^22 is below 2^64.
+constexpr auto kPow5 = [] {
+  std::array<std::uint64_t, 23> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 5;
+  return powers;
+}();
 
 // value / 2^shift rounded to the nearest integer, a tie to the even one; 0 < shift < 128 and the
 // result below 2^64.
@@ -113,11 +110,13 @@ bool RoundExactly(double magnitude, Rounded18& rounded) {
   int exponent = std::min(
       (binary_log >= 0 ? binary_log * 1233 : binary_log * 1233 - 4095) / 4096 + 1, kRoundingDigits);
   for (;;) {
-    const Wide product = ScaleByPowerOfTen(mantissa, kRoundingDigits - exponent);
-    // A magnitude of 2^52 or more is an integer below 10^18: scaled, it is still below 2^64.
-    const std::uint64_t digits = binary_exponent >= 0
-                                     ? product.low << binary_exponent
-                                     : ShiftRightRounded(product, -binary_exponent);
+    // m x 2^e x 10^scale = (m x 5^scale) x 2^(e + scale): one product and one shift. Where the
+    // shift goes left, the scaled magnitude is an integer, below 10^19 and so below 2^64.
+    const int scale = kRoundingDigits - exponent;
+    const Wide product = Multiply(mantissa, kPow5[static_cast<std::size_t>(scale)]);
+    const int shift = binary_exponent + scale;
+    const std::uint64_t digits =
+        shift >= 0 ? product.low << shift : ShiftRightRounded(product, -shift);
     // The logarithm may be one off next to a power of ten; the digit count settles it.
     if (digits >= kMax18 && digits % 10 != 0) {
       ++exponent;
@@ -263,7 +262,7 @@ void AppendNumberIn(double value, bool positional, std::string& out) {
   const Digits digits = Decompose(std::fabs(value));
   const bool fixed = digits.exponent >= kMinFixedExponent && digits.exponent <= kMaxFixedExponent;
   at = fixed || positional ? WriteFixed(digits, at) : WriteScientific(digits, at);
-  out.append(text.data(), at);
+  out.append(text.data(), static_cast<std::size_t>(at - text.data()));
 }
 
 }  // namespace
