@@ -35,12 +35,14 @@ struct Significand {
 
 // The same, with the digits written out.
 struct Digits {
-  std::array<char, kRoundingDigits> digit;
+  // Room for a copy of 15 digits from any digit on, see CopyDigits.
+  std::array<char, 2 * kSignificantDigits> digit{};
   int count = 0;
   int exponent = 0;
 };
 
-// The longest text: a sign, "0.", the 323 zeros of the smallest subnormal and 15 digits.
+// The longest text: a sign, "0.", the 323 zeros of the smallest subnormal and 15 digits; a copy
+// of 15 digits from any place of a text stays within it.
 constexpr std::size_t kMaxText = 1 + 2 + 323 + kSignificantDigits;
 constexpr std::size_t kMaxExponentText = 4;
 
@@ -219,33 +221,35 @@ char* WriteZeros(std::size_t count, char* at) {
   return at + count;
 }
 
+// Copies `count` of the digits from `from` on. The copy is always 15 bytes, which the compiler
+// makes a few moves instead of a call: every digit array and text buffer has the room.
+char* CopyDigits(const char* from, std::size_t count, char* at) {
+  std::memcpy(at, from, kSignificantDigits);
+  return at + count;
+}
+
 char* WriteFixed(const Digits& d, char* at) {
   const auto count = static_cast<std::size_t>(d.count);
   if (d.exponent <= 0) {
     *at++ = '0';
     *at++ = '.';
     at = WriteZeros(static_cast<std::size_t>(-d.exponent), at);
-    std::memcpy(at, d.digit.data(), count);
-    return at + count;
+    return CopyDigits(d.digit.data(), count, at);
   }
   const auto integer_digits = static_cast<std::size_t>(d.exponent);
   if (count <= integer_digits) {
-    std::memcpy(at, d.digit.data(), count);
-    return WriteZeros(integer_digits - count, at + count);
+    return WriteZeros(integer_digits - count, CopyDigits(d.digit.data(), count, at));
   }
-  std::memcpy(at, d.digit.data(), integer_digits);
-  at += integer_digits;
+  at = CopyDigits(d.digit.data(), integer_digits, at);
   *at++ = '.';
-  std::memcpy(at, d.digit.data() + integer_digits, count - integer_digits);
-  return at + count - integer_digits;
+  return CopyDigits(d.digit.data() + integer_digits, count - integer_digits, at);
 }
 
 char* WriteScientific(const Digits& d, char* at) {
   *at++ = d.digit[0];
   if (d.count > 1) {
     *at++ = '.';
-    std::memcpy(at, d.digit.data() + 1, static_cast<std::size_t>(d.count - 1));
-    at += d.count - 1;
+    at = CopyDigits(d.digit.data() + 1, static_cast<std::size_t>(d.count - 1), at);
   }
   *at++ = 'E';
   return std::to_chars(at, at + kMaxExponentText, d.exponent - 1).ptr;
