@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/box_batch.h"
 #include "calc/expression.h"
 #include "calc/formula.h"
 #include "calc/number_reading.h"
@@ -77,6 +78,23 @@ void BM_RunBatchRow(benchmark::State& state) {
   state.SetLabel(row.label);
 }
 BENCHMARK(BM_RunBatchRow)->DenseRange(0, 2);
+
+// The window's batch run: the input box's text of 10,000 rows of three numbers to the output
+// box's text, on one thread; the time is per row.
+void BM_BoxTextRun(benchmark::State& state) {
+  std::string input;
+  for (int k = 0; k < 10000; ++k) {
+    input += std::to_string(k % 1000) + "." + std::to_string(k % 97) + "," +
+             std::to_string(-(k % 13)) + ".25," + std::to_string(k % 451) + "\r\n";
+  }
+  std::string output;
+  for (auto _ : state) {
+    RunBatchOnBoxText(input, "A+2*(B+3*C)", output);
+    benchmark::DoNotOptimize(output.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_BoxTextRun);
 
 }  // namespace
 }  // namespace batchcalc
