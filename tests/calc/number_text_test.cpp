@@ -14,6 +14,7 @@
 
 #include "calc/double_bits.h"
 #include "calc/number_reading.h"
+#include "tests/support/sweep.h"
 
 namespace batchcalc {
 namespace {
@@ -159,7 +160,7 @@ std::string DigitsOf(const std::string& text) {
 TEST(FormatNumber, AgreesWithLibraryRounding) {
   std::mt19937_64 random(15);
   std::uniform_real_distribution<double> exponent(-6, 20);
-  for (int i = 0; i < 300000; ++i) {
+  for (int i = 0; i < testing::SweepRounds(30000, 300000); ++i) {
     double value = 0;
     switch (i % 3) {
       case 0:
@@ -198,15 +199,16 @@ TEST(ReadBackExactly, AgreesWithReadingTheTextBack) {
   }
   std::mt19937_64 random(20261215);
   std::uniform_real_distribution<double> exponent(-12, 25);
+  const int rounds = testing::SweepRounds(20000, 200000);
   int answered = 0;
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < rounds; ++i) {
     const double value = (i % 2 ? -1 : 1) * std::pow(10.0, exponent(random));
     double read_back = 0;
     if (!ReadBackExactly(value, read_back)) continue;
     ++answered;
     ASSERT_EQ(DoubleBits(read_back), DoubleBits(ReadNumber(FormatNumber(value)))) << value;
   }
-  EXPECT_GT(answered, 100000);
+  EXPECT_GT(answered, rounds / 2);
   double untouched = 7;
   for (const double value : {0.0, -0.0, 1e300, 5e-324}) {
     EXPECT_FALSE(ReadBackExactly(value, untouched)) << value;
@@ -219,7 +221,7 @@ TEST(ReadBackExactly, AgreesWithReadingTheTextBack) {
 // magnitudes outside 10^-4 to 10^18 from {fmt}: they must be the standard library's digits.
 TEST(FormatNumber, FmtPrintsTheStandardLibrarysDigits) {
   std::mt19937_64 random(4932);
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < testing::SweepRounds(10000, 100000); ++i) {
     const double value = DoubleFromBits(random() >> 1);
     if (!std::isfinite(value) || value == 0) continue;
     char expected[40];
