@@ -72,10 +72,11 @@ run_workload() {
   for ((round = 0; round < rounds; round++)); do
     for ((i = 0; i < ${#tools[@]}; i++)); do
       local tool=${tools[$(((i + round) % ${#tools[@]}))]}
-      local figures
-      figures=$( { /usr/bin/time -f '%e %M' bash -c "${commands[$tool]} > /dev/null"; } 2>&1 | tail -1) || true
-      times[$tool]+="${figures% *} "
-      memory[$tool]=${figures#* }
+      local start end
+      start=$(date +%s%N)
+      memory[$tool]=$( { /usr/bin/time -f '%M' bash -c "${commands[$tool]} > /dev/null"; } 2>&1 | tail -1) || true
+      end=$(date +%s%N)
+      times[$tool]+="$(awk -v n=$((end - start)) 'BEGIN { printf "%.3f", n / 1e9 }') "
     done
   done
   local base one both
