@@ -4,8 +4,6 @@ namespace batchcalc::cli {
 
 namespace {
 
-constexpr int kUsageError = 2;
-
 constexpr char kHelp[] =
     "Evaluates FORMULA once for every non-blank row of comma-separated numbers read from the\n"
     "FILEs (standard input when none is given, or for \"-\") and writes one result per row.\n"
@@ -22,15 +20,10 @@ constexpr char kHelp[] =
     "Exit status: 0 when every row was read, 1 when a field was not a number, 2 for a usage error\n"
     "or a file that could not be read or written.\n";
 
-std::optional<int> UsageError(std::ostream& err, const std::string& why) {
-  err << "batchcalc: " << why << '\n' << kUsage;
-  return kUsageError;
-}
-
 }  // namespace
 
-std::optional<int> ParseArguments(std::span<const std::string> args, Options& options,
-                                  std::ostream& out, std::ostream& err) {
+Options ParseArguments(std::span<const std::string> args) {
+  Options options;
   std::vector<std::string> operands;
   bool options_ended = false;
   for (const std::string& arg : args) {
@@ -41,19 +34,23 @@ std::optional<int> ParseArguments(std::span<const std::string> args, Options& op
     } else if (arg == "-v" || arg == "--verbose") {
       options.verbose = true;
     } else if (arg == "-h" || arg == "--help") {
-      out << kUsage << '\n' << kHelp;
-      return 0;
+      options.action = Options::Action::kShowHelp;
+      return options;
     } else if (arg == "--version") {
-      out << "batchcalc " << BATCHCALC_VERSION << '\n';
-      return 0;
+      options.action = Options::Action::kShowVersion;
+      return options;
     } else {
-      return UsageError(err, "unknown option '" + arg + "'");
+      throw UsageError("unknown option '" + arg + "'");
     }
   }
-  if (operands.empty()) return UsageError(err, "missing FORMULA");
+  if (operands.empty()) throw UsageError("missing FORMULA");
   options.formula = operands.front();
   options.files.assign(operands.begin() + 1, operands.end());
-  return std::nullopt;
+  return options;
 }
+
+std::string HelpText() { return std::string(kUsage) + '\n' + kHelp; }
+
+std::string VersionText() { return std::string("batchcalc ") + BATCHCALC_VERSION + '\n'; }
 
 }  // namespace batchcalc::cli

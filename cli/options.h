@@ -1,24 +1,34 @@
 #pragma once
 
-#include <optional>
-#include <ostream>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace batchcalc::cli {
 
 struct Options {
+  enum class Action { kRun, kShowHelp, kShowVersion };
+
+  Action action = Action::kRun;
   bool verbose = false;
   std::string formula;
   std::vector<std::string> files;  // "-" is standard input; none means standard input
 };
 
+// The arguments ask for something the tool does not do; the message says what.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 inline constexpr char kUsage[] = "usage: batchcalc [OPTIONS] [--] FORMULA [FILE...]\n";
 
-// Parses the arguments after the program name. Returns std::nullopt when the run should go on, or
-// the exit status after --help, --version (printed on `out`) or a usage error (reported on `err`).
-std::optional<int> ParseArguments(std::span<const std::string> args, Options& options,
-                                  std::ostream& out, std::ostream& err);
+// Parses the arguments after the program name. Throws UsageError.
+Options ParseArguments(std::span<const std::string> args);
+
+// What --help and --version show.
+std::string HelpText();
+std::string VersionText();
 
 }  // namespace batchcalc::cli

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end runs of the built batchcalc: standard output, standard error and exit status.
-# usage: cli_test.sh BATCHCALC [EMULATOR...]
+# usage: cli_test.sh [EMULATOR...] BATCHCALC
 set -u
 tool=("$@")
 tool[-1]=$(realpath "${tool[-1]}")
