@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "version.h"
+
 namespace batchcalc::cli {
 
 namespace {
@@ -51,6 +53,6 @@ Options ParseArguments(std::span<const std::string> args) {
 
 std::string HelpText() { return std::string(kUsage) + '\n' + kHelp; }
 
-std::string VersionText() { return std::string("batchcalc ") + BATCHCALC_VERSION + '\n'; }
+std::string VersionText() { return std::string("batchcalc ") + BATCHCALC_VERSION_TEXT + '\n'; }
 
 }  // namespace batchcalc::cli
