@@ -9,6 +9,7 @@
 
 #include "cli/chunk.h"
 #include "cli/chunk_pipeline.h"
+#include "cli/formula_file.h"
 #include "cli/input.h"
 #include "cli/options.h"
 #include "cli/output.h"
@@ -140,6 +141,7 @@ int Main(std::span<ArgumentChar* const> argv) {
       case Options::Action::kRun:
         break;
     }
+    if (options.formula_file) options.formula = ReadFormulaFile(*options.formula_file);
     if (options.files.empty()) options.files.emplace_back("-");
     return Runner(options, output).Run() ? kFieldError : kSuccess;
   } catch (const UsageError& error) {

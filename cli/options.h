@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@ struct Options {
   Action action = Action::kRun;
   bool verbose = false;
   std::string formula;
+  std::optional<std::string> formula_file;  // -f FILE: the formula is read from FILE
   std::vector<std::string> files;  // "-" is standard input; none means standard input
 };
 
@@ -22,9 +24,12 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-inline constexpr char kUsage[] = "usage: batchcalc [OPTIONS] [--] FORMULA [FILE...]\n";
+inline constexpr char kUsage[] =
+    "usage: batchcalc [OPTIONS] [--] FORMULA [FILE...]\n"
+    "       batchcalc [OPTIONS] -f FORMULA_FILE [--] [FILE...]\n";
 
-// Parses the arguments after the program name. Throws UsageError.
+// Parses the arguments after the program name. With -f every operand is a FILE; without it the
+// first is FORMULA. Throws UsageError.
 Options ParseArguments(std::span<const std::string> args);
 
 // What --help and --version show.
