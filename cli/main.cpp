@@ -26,11 +26,10 @@ namespace batchcalc::cli {
 
 namespace {
 
-// Exit statuses.
+// Exit statuses. Whatever ends a run, the lines computed before it are written.
 constexpr int kSuccess = 0;
-constexpr int kFieldError = 1;  // a field could not be read; the lines before it are written
-constexpr int kFailure = 2;     // usage, a file, a write or memory; the lines computed before it are
-                                // written
+constexpr int kFieldError = 1;  // a field could not be read
+constexpr int kFailure = 2;     // a usage error, a file that cannot be read, a write error, no memory
 
 constexpr std::size_t kChunkSize = 1 << 18;
 constexpr unsigned kMaxWorkers = 8;

@@ -98,6 +98,10 @@ if [ "${#tool[@]}" -eq 1 ]; then
   if printf '1\nx\n' | "${tool[@]}" A > /dev/full 2> "$work/err" || ! grep -q 'write error' "$work/err"; then
     failures=$((failures + 1)); echo "FAIL full disk before a bad field: $(cat "$work/err")"
   fi
+  checks=$((checks + 1))
+  if "${tool[@]}" --help > /dev/full 2> "$work/err" || ! grep -q 'write error' "$work/err"; then
+    failures=$((failures + 1)); echo "FAIL help on a full disk: $(cat "$work/err")"
+  fi
   printf '1\n' | "${tool[@]}" A >&- 2> "$work/err"
   status=$?
   checks=$((checks + 1))
