@@ -2,6 +2,8 @@
 # End-to-end runs of the built batchcalc: standard output, standard error and exit status.
 # usage: cli_test.sh [EMULATOR...] BATCHCALC
 set -u
+# Arguments beyond ASCII are UTF-8; Wine reads them in the locale's character set.
+export LC_ALL=C.UTF-8
 tool=("$@")
 tool[-1]=$(realpath "${tool[-1]}")
 work=$(mktemp -d)
@@ -49,6 +51,10 @@ printf '5,6\nx\n' > "$work/bad"
 check "files in order" 0 '3\n3\n' '' '' 'A+B' data data
 check "standard input among files" 0 '3\n7\n3\n' '' '3,4\n' 'A+B' data - data
 check "bad field in a file" 1 '3\n11\n' "bad:2: 'x' is not a valid floating point value.\n" '' 'A+B' data bad data
+# A name beyond ASCII reaches the tool as UTF-8 (Windows: from UTF-16) and opens the file it names.
+printf '1,2\nx\n' > "$work/数据.csv"
+check "file name beyond ASCII" 1 '3\n' "数据.csv:2: 'x' is not a valid floating point value.\n" '' \
+  'A+B' 数据.csv
 check "missing file" 2 '3\n' 'batchcalc: cannot open nofile: No such file or directory\n' '' 'A+B' data nofile
 check "missing formula" 2 '' "batchcalc: missing FORMULA\n$usage" ''
 check "unknown option" 2 '' "batchcalc: unknown option '-x'\n$usage" '' -x 'A'
