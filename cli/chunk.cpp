@@ -5,12 +5,11 @@
 
 #include "batch/full_stop.h"
 #include "calc/errors.h"
+#include "cli/input.h"
 
 namespace batchcalc::cli {
 
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // One library search per line, where a count byte by byte costs several times as much.
 std::size_t CountLineBreaks(std::string_view text) {
