@@ -8,6 +8,7 @@
 
 #include "calc/errors.h"
 #include "calc/number_reading.h"
+#include "tests/support/expect_error.h"
 
 namespace batchcalc {
 namespace {
@@ -74,16 +75,14 @@ TEST(FieldCursor, FieldThatIsNoNumberNamesTheWholeField) {
       {"1,2\t", "'2\t' is not a valid floating point value"},
   };
   for (const auto& c : cases) {
-    FieldCursor cursor(c.text, ',');
-    std::string_view field;
-    double value = 0;
-    try {
+    const auto read_all = [&c] {
+      FieldCursor cursor(c.text, ',');
+      std::string_view field;
+      double value = 0;
       while (cursor.NextValue(field, value)) {
       }
-      ADD_FAILURE() << c.text << " was read";
-    } catch (const CalcError& error) {
-      EXPECT_EQ(error.what(), c.message) << c.text;
-    }
+    };
+    EXPECT_TRUE(testing::ThrowsError<ConversionError>(read_all, c.message)) << c.text;
   }
 }
 
