@@ -13,13 +13,8 @@
 namespace batchcalc {
 namespace {
 
-const std::vector<std::string> kFields = {"279.0",
-                                          "-826.122",
-                                          "0.5",
-                                          "-562.7241",
-                                          "1e20",
-                                          "123456789012345678",
-                                          "204.29533645397993"};
+const std::vector<std::string> kFields = {
+    "279.0", "-826.122", "0.5", "-562.7241", "1e20", "123456789012345678", "204.29533645397993"};
 const std::vector<double> kValues = {1.0 / 3, -2078.8, 1e20, 0.1 + 0.2, 123456.789, 5e-324};
 
 void BM_ReadNumber(benchmark::State& state) {

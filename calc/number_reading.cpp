@@ -149,7 +149,9 @@ std::size_t ReadLeadingDecimal(std::string_view text, double& value) {
   while (at != end && *at == '0') ++at;
   std::uint64_t digits = 0;
   const char* counted = at;
-  for (; at != end && IsDigit(*at); ++at) digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+  for (; at != end && IsDigit(*at); ++at) {
+    digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+  }
   std::ptrdiff_t significant = at - counted;
   std::ptrdiff_t fraction = 0;
   const bool point = at != end && *at == '.';
@@ -176,7 +178,8 @@ std::size_t ReadLeadingDecimal(std::string_view text, double& value) {
   // More digits: fast_float rounds them correctly too. Only a result far from the Double range's
   // ends is taken here; zero, subnormals and overflow are settled by ReadNumber's rules.
   double read = 0;
-  const auto [read_end, error] = fast_float::from_chars(begin, at, read, fast_float::chars_format::fixed);
+  const auto [read_end, error] =
+      fast_float::from_chars(begin, at, read, fast_float::chars_format::fixed);
   if (error != std::errc() || read_end != at || !std::isnormal(read)) return 0;
   value = read;
   return static_cast<std::size_t>(at - begin);

@@ -14,7 +14,8 @@ namespace {
 // One library search per line, where a count byte by byte costs several times as much.
 std::size_t CountLineBreaks(std::string_view text) {
   std::size_t count = 0;
-  for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+       at = text.find('\n', at + 1)) {
     ++count;
   }
   return count;

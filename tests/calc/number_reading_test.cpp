@@ -211,10 +211,11 @@ TEST(ReadLeadingDecimal, ReadsThePlainDecimalAtTheStart) {
 }
 
 TEST(ReadLeadingDecimal, LeavesAnyOtherStartToReadNumber) {
-  const std::string texts[] = {"",   ".",  "-",  "-.", ".e5", "+1", " 1", "e5", "x,1",
-                                "1" + std::string(400, '0'),
-                                "0." + std::string(400, '0') + "1",
-                                "0." + std::string(310, '0') + "1"};
+  const std::string beyond_double = "1" + std::string(400, '0');
+  const std::string below_double = "0." + std::string(400, '0') + "1";
+  const std::string subnormal = "0." + std::string(310, '0') + "1";
+  const std::string texts[] = {"",   ".",  "-",   "-.",          ".e5",        "+1",
+                               " 1", "e5", "x,1", beyond_double, below_double, subnormal};
   for (const std::string& text : texts) {
     double value = 7;
     EXPECT_EQ(ReadLeadingDecimal(text, value), 0U) << text;
