@@ -18,12 +18,14 @@ export async function makerHost() {
   return cache.match(/^BATCHCALC_MAKER_HOST:STRING=(.*)$/m)[1];
 }
 
-export async function launchBrowser() {
+// `scrollBars`: draw the boxes' scroll bars, which headless Chromium hides unless told.
+export async function launchBrowser({ scrollBars = false } = {}) {
   const userDataDir = await mkdtemp(path.join(tmpdir(), "batchcalc-chromium-"));
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
     headless: true,
     userDataDir,
+    ignoreDefaultArgs: scrollBars ? ["--hide-scrollbars"] : [],
     args: [
       "--no-sandbox",
       "--disable-gpu",

@@ -182,7 +182,7 @@ describe("the page opened from disk", () => {
       backward.push(await focusedId(page));
     }
     await page.keyboard.up("Shift");
-    assert.deepEqual(backward, order.toReversed());
+    assert.deepEqual(backward, [...order].reverse());
     await page.close();
   });
 
