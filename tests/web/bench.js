@@ -53,7 +53,8 @@ function printTimes(what, times) {
   console.log(`${what}, ms: ${times.map((t) => t.toFixed(0)).join(", ")}; best ${best}, median ${median}`);
 }
 
-const { browser, close } = await launchBrowser();
+// Laying out a box of a million lines keeps the page's thread busy for long.
+const { browser, close } = await launchBrowser({ protocolTimeout: 1_800_000 });
 try {
   await grantClipboard(browser);
   const page = await browser.newPage();

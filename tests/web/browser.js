@@ -19,12 +19,14 @@ export async function makerHost() {
 }
 
 // `scrollBars`: draw the boxes' scroll bars, which headless Chromium hides unless told.
-export async function launchBrowser({ scrollBars = false } = {}) {
+// `protocolTimeout`: how long a call into the browser may wait for a page that is busy laying out.
+export async function launchBrowser({ scrollBars = false, protocolTimeout = 180_000 } = {}) {
   const userDataDir = await mkdtemp(path.join(tmpdir(), "batchcalc-chromium-"));
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
     headless: true,
     userDataDir,
+    protocolTimeout,
     ignoreDefaultArgs: scrollBars ? ["--hide-scrollbars"] : [],
     args: [
       "--no-sandbox",
