@@ -58,6 +58,7 @@ const { browser, close } = await launchBrowser({ protocolTimeout: 1_800_000 });
 try {
   await grantClipboard(browser);
   const page = await browser.newPage();
+  page.setDefaultTimeout(0);
   await page.evaluateOnNewDocument(watchRuns);
   await page.goto(pageUrl, { waitUntil: "load" });
 
@@ -78,7 +79,7 @@ try {
     await page.click("#edt1", { count: 3 });
     await page.keyboard.type(formulas[run % formulas.length]);
     await page.click("#btn3");
-    await page.waitForFunction((index) => window.benchRuns[index]?.shown !== undefined, { timeout: 0 }, run);
+    await page.waitForFunction((index) => window.benchRuns[index]?.shown !== undefined, {}, run);
     const times = await page.evaluate((index) => window.benchRuns[index], run);
     filled.push(times.filled - times.click);
     shown.push(times.shown - times.click);

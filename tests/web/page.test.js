@@ -14,13 +14,19 @@ before(async () => {
 
 after(() => closeBrowser());
 
-// Opens the page in a new tab of `context`, noting every address the tab asks for.
+// Opens the page in a new tab of `context`, noting every address the tab asks for and every
+// error it reports.
 async function openPage(context = browser) {
   const page = await context.newPage();
   const requests = [];
+  const errors = [];
   page.on("request", (request) => requests.push(request.url()));
+  page.on("pageerror", (error) => errors.push(error.message));
+  page.on("console", (message) => {
+    if (message.type() === "error") errors.push(message.text());
+  });
   await page.goto(pageUrl, { waitUntil: "load" });
-  return { page, requests };
+  return { page, requests, errors };
 }
 
 const valueOf = (page, id) => page.$eval(`#${id}`, (element) => element.value);
@@ -43,8 +49,8 @@ const writeClipboard = (page, text) =>
 const readClipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
 
 describe("the page opened from disk", () => {
-  test("asks for nothing beyond its own file and its worker", async () => {
-    const { page, requests } = await openPage();
+  test("asks for nothing beyond its own file and its worker, and reports no error", async () => {
+    const { page, requests, errors } = await openPage();
     await typeInto(page, "mmo1", "1,2");
     await typeInto(page, "edt1", "A+B");
     await runBatch(page);
@@ -54,6 +60,7 @@ describe("the page opened from disk", () => {
       [],
       `requests: ${requests.join(", ")}`,
     );
+    assert.deepEqual(errors, []);
     await page.close();
   });
 
@@ -249,6 +256,18 @@ describe("批量计算", () => {
     const box = await page.$eval("#mmo1", (b) => ({ wide: b.scrollWidth > b.clientWidth, tall: b.scrollHeight > b.clientHeight }));
     assert.deepEqual(box, { wide: true, tall: false });
     assert.equal(await valueOf(page, "mmo2"), "25000000\n");
+    await page.close();
+  });
+
+  test("wraps a line wider than the output box", async () => {
+    const { page } = await openPage();
+    await typeInto(page, "mmo2", "1234567890".repeat(8));
+    const box = await page.$eval("#mmo2", (b) => ({
+      wide: b.scrollWidth > b.clientWidth,
+      lines: Math.round(b.scrollHeight / parseFloat(getComputedStyle(b).lineHeight)),
+    }));
+    assert.equal(box.wide, false);
+    assert.ok(box.lines >= 2, `${box.lines} line(s)`);
     await page.close();
   });
 
