@@ -20,9 +20,8 @@ function readText(core, address, size) {
   return decoder.decode(core.HEAPU8.subarray(address, address + size));
 }
 
-// A text box's value breaks its lines with LF; the core's box texts with CR LF.
 function run(core, inputValue, formula) {
-  const input = writeText(core, inputValue.replaceAll("\n", "\r\n"));
+  const input = writeText(core, inputValue);
   let formulaText = null;
   let stopped;
   try {
@@ -36,7 +35,7 @@ function run(core, inputValue, formula) {
   const error = stopped
     ? readText(core, core._batchcalc_error_text(), core._batchcalc_error_text_size())
     : null;
-  return { output: output.replaceAll("\r\n", "\n"), error };
+  return { output, error };
 }
 
 // Messages are answered in the order they came: each waits for the same module, then runs. A
