@@ -11,15 +11,12 @@
 #include "calc/number_text.h"
 #include "calc/text.h"
 #include "tests/support/reference_evaluator.h"
+#include "tests/support/sweep.h"
 
 namespace batchcalc {
 namespace {
 
-#ifdef BATCHCALC_LONG_TESTS
-constexpr int kRounds = 3000000;
-#else
-constexpr int kRounds = 60000;
-#endif
+constexpr int kRounds = testing::SweepRounds(60000, 3000000);
 
 // One row the plain way: split, read, write the values into the formula as text, and reduce the
 // text one operator at a time. Returns the output line, or the message that ends the run.

@@ -7,6 +7,7 @@
 
 #include "batch/full_stop.h"
 #include "calc/errors.h"
+#include "tests/support/expect_error.h"
 
 namespace batchcalc {
 namespace {
@@ -59,12 +60,9 @@ TEST(RunBatch, UnreadableFieldEndsTheRun) {
   };
   for (const auto& c : cases) {
     Lines output = {"old"};
-    try {
-      RunBatch(c.input, "A/B", output);
-      ADD_FAILURE() << c.input.back() << " was read";
-    } catch (const CalcError& error) {
-      EXPECT_EQ(error.what(), c.message);
-    }
+    EXPECT_TRUE(
+        testing::ThrowsError<CalcError>([&] { RunBatch(c.input, "A/B", output); }, c.message))
+        << c.input.back();
     EXPECT_EQ(output, c.kept);
   }
 }

@@ -8,7 +8,9 @@
 
 #include "calc/double_bits.h"
 #include "calc/errors.h"
+#include "tests/support/expect_error.h"
 #include "tests/support/reference_evaluator.h"
+#include "tests/support/sweep.h"
 
 namespace batchcalc {
 namespace {
@@ -26,12 +28,8 @@ struct ErrorCase {
 template <std::size_t N>
 void ExpectErrors(const ErrorCase (&cases)[N]) {
   for (const auto& c : cases) {
-    try {
-      EvaluateExpression(c.text);
-      ADD_FAILURE() << c.text << " gave a value";
-    } catch (const CalcError& error) {
-      EXPECT_EQ(error.what(), c.message) << c.text;
-    }
+    EXPECT_TRUE(testing::ThrowsError<CalcError>([&] { EvaluateExpression(c.text); }, c.message))
+        << c.text;
   }
 }
 
@@ -156,7 +154,7 @@ TEST(EvaluateExpression, AgreesWithStepByStepReduction) {
   std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int> length(0, 24);
   int values = 0;
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < testing::SweepRounds(20000, 100000); ++i) {
     std::string text;
     for (int n = length(random); n > 0; --n) text += pieces[piece(random)];
     std::string expected;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/errors.h"
+#include "tests/support/expect_error.h"
 #include "tests/support/reference_evaluator.h"
 
 namespace batchcalc {
@@ -91,12 +92,9 @@ TEST(SubstituteVariables, LetterWithoutValueNamesTheRightmost) {
       {{1, 2, 3, 4}, "1E5", "表达式含有未知参数E"},
   };
   for (const auto& c : cases) {
-    try {
-      SubstituteVariables(c.values, c.formula);
-      ADD_FAILURE() << c.formula << " was substituted";
-    } catch (const FormulaError& error) {
-      EXPECT_STREQ(error.what(), c.message) << c.formula;
-    }
+    EXPECT_TRUE(testing::ThrowsError<FormulaError>(
+        [&] { SubstituteVariables(c.values, c.formula); }, c.message))
+        << c.formula;
   }
 }
 
@@ -106,7 +104,8 @@ TEST(EvaluateFormula, RowsAndFormulas) {
   std::vector<double> wide(30);
   for (std::size_t i = 0; i < wide.size(); ++i) wide[i] = static_cast<double>(i + 1);
   EXPECT_EQ(EvaluateFormula(wide, "Z"), 26);
-  EXPECT_THROW(EvaluateFormula(std::vector<double>{1}, ""), FormulaError);
+  EXPECT_TRUE(testing::ThrowsError<FormulaError>(
+      [] { EvaluateFormula(std::vector<double>{1}, ""); }, kOperatorCountMessage));
 }
 
 // Random formulas over random rows: the one-pass substitution matches the right-to-left one.

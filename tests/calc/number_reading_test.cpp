@@ -11,6 +11,8 @@
 #include "calc/double_bits.h"
 #include "calc/errors.h"
 #include "calc/number_text.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/sweep.h"
 
 namespace batchcalc {
 namespace {
@@ -19,6 +21,12 @@ struct ReadCase {
   const char* text;
   double value;
 };
+
+using testing::ThrowsError;
+
+std::string NotANumber(const std::string& text) {
+  return "'" + text + "' is not a valid floating point value";
+}
 
 void ExpectSameDouble(double actual, double expected, const std::string& text) {
   EXPECT_EQ(DoubleBits(actual), DoubleBits(expected))
@@ -63,25 +71,15 @@ TEST(ReadNumber, RejectedFormsNameTheWholeText) {
       "1..2", "1.2.3", "--1", "+-1", "1e5x", "1e+-5", "0x10", "１",  "1e5000", "1e50000", "1e4999",
   };
   for (const char* text : cases) {
-    try {
-      ReadNumber(text);
-      ADD_FAILURE() << "'" << text << "' was read";
-    } catch (const ConversionError& error) {
-      EXPECT_EQ(error.what(), "'" + std::string(text) + "' is not a valid floating point value");
-    }
+    EXPECT_TRUE(ThrowsError<ConversionError>([&] { ReadNumber(text); }, NotANumber(text))) << text;
   }
 }
 
 // Regression: a NUL byte in a field ended the message at the NUL, so batchcalc printed only "'a.".
 TEST(ReadNumber, NulByteInRejectedTextDoesNotCutTheMessage) {
-  try {
-    ReadNumber(std::string("a\0b", 3));
-    ADD_FAILURE() << "a text with a NUL byte was read";
-  } catch (const ConversionError& error) {
-    EXPECT_STREQ(error.what(),
-                 "'a\xEF\xBF\xBD"
-                 "b' is not a valid floating point value");
-  }
+  EXPECT_TRUE(ThrowsError<ConversionError>([] { ReadNumber(std::string("a\0b", 3)); },
+                                           "'a\xEF\xBF\xBD"
+                                           "b' is not a valid floating point value"));
 }
 
 // Between the largest Double and the largest extended value a number cannot be stored; beyond
@@ -103,12 +101,8 @@ TEST(ReadNumber, OverflowAndExtendedRange) {
       "0.0118973149535723176502126385303097020516906332229000e4934",
   };
   for (const char* text : overflows) {
-    EXPECT_THROW(ReadNumber(text), OverflowError) << text;
-  }
-  try {
-    ReadNumber("1e400");
-  } catch (const OverflowError& error) {
-    EXPECT_STREQ(error.what(), "Floating point overflow");
+    EXPECT_TRUE(ThrowsError<OverflowError>([&] { ReadNumber(text); }, "Floating point overflow"))
+        << text;
   }
   const char* const beyond_extended[] = {
       "1.19e4932",
@@ -121,7 +115,7 @@ TEST(ReadNumber, OverflowAndExtendedRange) {
       "-118973149535723176502126385303097020516906332230e4885",
   };
   for (const char* text : beyond_extended) {
-    EXPECT_THROW(ReadNumber(text), ConversionError) << text;
+    EXPECT_TRUE(ThrowsError<ConversionError>([&] { ReadNumber(text); }, NotANumber(text))) << text;
   }
 }
 
@@ -145,27 +139,31 @@ std::string LargestExtendedDigits() {
 TEST(ReadNumber, LargestExtendedValueIsComparedInFull) {
   const std::string largest = LargestExtendedDigits();
   ASSERT_EQ(largest.size(), 4933U);
-  for (const std::string& text : {largest, "-" + largest, largest + ".000", "0." + largest + "e4933"}) {
-    EXPECT_THROW(ReadNumber(text), OverflowError) << text.substr(0, 40);
+  for (const std::string& text :
+       {largest, "-" + largest, largest + ".000", "0." + largest + "e4933"}) {
+    EXPECT_TRUE(ThrowsError<OverflowError>([&] { ReadNumber(text); }, "Floating point overflow"))
+        << text.substr(0, 40);
   }
-  for (const std::string& text : {largest + ".001", largest + "0001e-4", "-0." + largest + "1e4933"}) {
-    EXPECT_THROW(ReadNumber(text), ConversionError) << text.substr(0, 40);
+  for (const std::string& text :
+       {largest + ".001", largest + "0001e-4", "-0." + largest + "1e4933"}) {
+    EXPECT_TRUE(ThrowsError<ConversionError>([&] { ReadNumber(text); }, NotANumber(text)))
+        << text.substr(0, 40);
   }
 }
 
 // Exponent digits are read until the exponent reaches 500; one more digit is not part of a number.
 TEST(ReadNumber, ExponentDigitsStopAtFiveHundred) {
-  EXPECT_THROW(ReadNumber("1e499"), OverflowError);
-  EXPECT_THROW(ReadNumber("1e5000"), ConversionError);
+  EXPECT_TRUE(ThrowsError<OverflowError>([] { ReadNumber("1e499"); }, "Floating point overflow"));
+  EXPECT_TRUE(ThrowsError<ConversionError>([] { ReadNumber("1e5000"); }, NotANumber("1e5000")));
   EXPECT_EQ(ReadNumber("1e-499"), 0.0);
-  EXPECT_THROW(ReadNumber("1e-5000"), ConversionError);
+  EXPECT_TRUE(ThrowsError<ConversionError>([] { ReadNumber("1e-5000"); }, NotANumber("1e-5000")));
   EXPECT_EQ(ReadNumber("1e-0000000000000000049"), 1e-49);
 }
 
 // Text form -> read -> text form is stable for every finite Double.
 TEST(ReadNumber, FormattedValuesReadBackToTheSameText) {
   std::mt19937_64 random(20261215);
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < testing::SweepRounds(20000, 200000); ++i) {
     const double value = DoubleFromBits(random());
     if (!std::isfinite(value)) continue;
     const std::string text = FormatNumber(value);

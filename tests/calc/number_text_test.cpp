@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "calc/double_bits.h"
+#include "tests/support/sweep.h"
 
 namespace batchcalc {
 namespace {
@@ -158,7 +159,7 @@ std::string DigitsOf(const std::string& text) {
 TEST(FormatNumber, AgreesWithLibraryRounding) {
   std::mt19937_64 random(15);
   std::uniform_real_distribution<double> exponent(-6, 20);
-  for (int i = 0; i < 300000; ++i) {
+  for (int i = 0; i < testing::SweepRounds(30000, 300000); ++i) {
     double value = 0;
     switch (i % 3) {
       case 0:
@@ -182,7 +183,7 @@ TEST(FormatNumber, AgreesWithLibraryRounding) {
 // magnitudes outside 10^-4 to 10^18 from {fmt}: they must be the standard library's digits.
 TEST(FormatNumber, FmtPrintsTheStandardLibrarysDigits) {
   std::mt19937_64 random(4932);
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < testing::SweepRounds(10000, 100000); ++i) {
     const double value = DoubleFromBits(random() >> 1);
     if (!std::isfinite(value) || value == 0) continue;
     char expected[40];

@@ -8,6 +8,7 @@
 #include "batch/batch_run.h"
 #include "calc/errors.h"
 #include "calc/formula.h"
+#include "tests/support/expect_error.h"
 
 namespace batchcalc {
 namespace {
@@ -44,13 +45,9 @@ TEST(PathologicalFormula, MillionCharactersOfNestedBrackets) {
 // Letters side by side make one number of 100,000 digits, far beyond any range.
 TEST(PathologicalFormula, HundredThousandLettersSideBySide) {
   const std::vector<double> values = {7};
-  try {
-    EvaluateFormula(values, std::string(100'000, 'A'));
-    ADD_FAILURE() << "a number of 100,000 digits gave a value";
-  } catch (const ConversionError& error) {
-    EXPECT_EQ(error.what(),
-              "'" + std::string(100'000, '7') + "' is not a valid floating point value");
-  }
+  EXPECT_TRUE(testing::ThrowsError<ConversionError>(
+      [&] { EvaluateFormula(values, std::string(100'000, 'A')); },
+      "'" + std::string(100'000, '7') + "' is not a valid floating point value"));
 }
 
 std::string MillionFieldRow(const std::string& last_field) {
@@ -69,12 +66,9 @@ TEST(PathologicalRow, MillionFields) {
 TEST(PathologicalRow, BadLastOfAMillionFieldsEndsTheRun) {
   BatchRun run("A+Z");
   std::string out;
-  try {
-    run.ComputeLine(MillionFieldRow("x"), out);
-    ADD_FAILURE() << "the row was computed";
-  } catch (const ConversionError& error) {
-    EXPECT_STREQ(error.what(), "'x' is not a valid floating point value");
-  }
+  EXPECT_TRUE(testing::ThrowsError<ConversionError>(
+      [&] { run.ComputeLine(MillionFieldRow("x"), out); },
+      "'x' is not a valid floating point value"));
   EXPECT_EQ(out, "");
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <random>
 
+#include "tests/support/sweep.h"
+
 namespace batchcalc {
 namespace {
 
@@ -37,7 +39,7 @@ TEST(MultiplyByHalves, FullProducts) {
 // Where the compiler has a 128-bit type, Multiply uses it: the two ways must agree.
 TEST(Multiply, AgreesWithTheProductByHalves) {
   std::mt19937_64 random(128);
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < testing::SweepRounds(10000, 100000); ++i) {
     const std::uint64_t a = random() >> (i % 64);
     const std::uint64_t b = random();
     ASSERT_EQ(Multiply(a, b), MultiplyByHalves(a, b)) << a << " x " << b;

@@ -1,5 +1,4 @@
-// The rules of the window that need no window: title, error text, link folder, placement, and
-// the batch run over a box's text.
+// The rules of the window that need no window: title, error text, link folder, placement.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,13 +7,12 @@
 #include <vector>
 
 #include "win/app_title.h"
-#include "batch/box_batch.h"
 #include "win/error_box.h"
 #include "win/open_target.h"
 #include "win/placement.h"
 #include "win/wide_text.h"
 #include "win/window_text.h"
-#include "calc/errors.h"
+#include "tests/support/expect_error.h"
 
 namespace batchcalc::win {
 namespace {
@@ -117,45 +115,6 @@ TEST(Placement, ShowCommandAtStart) {
   for (const auto& [start, shown] : cases) EXPECT_EQ(FirstShowCommand(start), shown) << start;
 }
 
-TEST(BoxBatch, LinesOfTheBoxText) {
-  struct Case {
-    const char* input;
-    const char* formula;
-    const char* output;
-  };
-  const std::vector<Case> cases = {
-      {"1,2\r\n\r\n   \r\n3,4", "A+B", "3\r\n7\r\n"},
-      {"1,2\r\n3,4\r\n", "A+B", "3\r\n7\r\n"},
-      {"1,2\r\n3,4\r\n\r\n", "A+B", "3\r\n7\r\n"},
-      {"", "A+B", ""},
-      {"\r\n", "A+B", ""},
-      // A lone CR or LF is not a line break of the box; trimming removes it at a row's ends.
-      {"1,2\n", "A+B", "3\r\n"},
-      {"\r1,2\r\n", "A+B", "3\r\n"},
-      {" 1 , 2 ", "A*B", "2\r\n"},
-      {"1,2\r\n5", "A+B", "3\r\nerror\r\n"},
-      {"2,3", "a*b", "6\r\n"},
-  };
-  for (const Case& c : cases) {
-    std::string output = "old";
-    RunBatchOnBoxText(c.input, c.formula, output);
-    EXPECT_EQ(output, c.output) << c.input;
-  }
-}
-
-TEST(BoxBatch, FieldErrorKeepsTheLinesBeforeIt) {
-  const std::vector<std::pair<const char*, const char*>> cases = {
-      {"1,2\r\n3,4\r\nabc\r\n5,6", "3\r\n7\r\n"},
-      {"x,1", ""},
-      {"1,2\r\n1e999,1", "3\r\n"},
-  };
-  for (const auto& [input, kept] : cases) {
-    std::string output;
-    EXPECT_THROW(RunBatchOnBoxText(input, "A+B", output), CalcError) << input;
-    EXPECT_EQ(output, kept) << input;
-  }
-}
-
 TEST(WideText, RoundTripsTheWindowsTexts) {
   const std::vector<std::string> texts = {
       "", "A+2*(B+3*C)", "变量值（多个变量以英文的逗号隔开）", "“12,23,34”", "\r\n", "😀"};
@@ -179,12 +138,8 @@ TEST(ReplaceWindowText, ControlWithoutRoomIsAnErrorNotATruncation) {
   const HWND refusing = CreateWindowExW(0, L"RefusingBox", L"", WS_POPUP, 0, 0, 10, 10, nullptr,
                                         nullptr, window_class.hInstance, nullptr);
   ASSERT_NE(refusing, nullptr);
-  try {
-    ReplaceWindowText(refusing, L"3\r\n7\r\n");
-    ADD_FAILURE() << "a refused text was taken for set";
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), kTextTooLongMessage);
-  }
+  EXPECT_TRUE(testing::ThrowsError<std::runtime_error>(
+      [&] { ReplaceWindowText(refusing, L"3\r\n7\r\n"); }, kTextTooLongMessage));
   DestroyWindow(refusing);
 
   const HWND box = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_MULTILINE, 0, 0, 10, 10, nullptr,

@@ -1,0 +1,66 @@
+#include "batch/box_batch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calc/errors.h"
+#include "tests/support/expect_error.h"
+
+namespace batchcalc {
+namespace {
+
+TEST(BoxBatch, LinesOfTheBoxText) {
+  struct Case {
+    const char* input;
+    const char* formula;
+    const char* output;
+  };
+  const std::vector<Case> cases = {
+      {"1,2\r\n\r\n   \r\n3,4", "A+B", "3\r\n7\r\n"},
+      {"1,2\r\n3,4\r\n", "A+B", "3\r\n7\r\n"},
+      {"1,2\r\n3,4\r\n\r\n", "A+B", "3\r\n7\r\n"},
+      {"", "A+B", ""},
+      {"\r\n", "A+B", ""},
+      // A lone CR or LF is not a line break of the box; trimming removes it at a row's ends.
+      {"1,2\n", "A+B", "3\r\n"},
+      {"\r1,2\r\n", "A+B", "3\r\n"},
+      {" 1 , 2 ", "A*B", "2\r\n"},
+      {"1,2\r\n5", "A+B", "3\r\nerror\r\n"},
+      {"2,3", "a*b", "6\r\n"},
+      {"1,0\r\n\r\n6,3\r\n1,0", "A/B", "error\r\n2\r\nerror\r\n"},
+      {"12,23,34", "A+2*（B+3*C）", "262\r\n"},
+      {"1,2", "", "error\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::string output = "old";
+    RunBatchOnBoxText(c.input, c.formula, output);
+    EXPECT_EQ(output, c.output) << c.input;
+  }
+}
+
+TEST(BoxBatch, FieldErrorKeepsTheLinesBeforeIt) {
+  const struct {
+    const char* input;
+    const char* kept;
+    const char* message;
+  } cases[] = {
+      {"1,2\r\n3,4\r\nabc\r\n5,6", "3\r\n7\r\n", "'abc' is not a valid floating point value"},
+      {"x,1", "", "'x' is not a valid floating point value"},
+      {"1,2\r\n1e999,1", "3\r\n", "Floating point overflow"},
+      // A CR that is not followed by LF stays inside the row, and so inside its field.
+      {"1,2\r3,4", "", "'2\r3' is not a valid floating point value"},
+      {"1,0\r\n\r\n2,", "1\r\n", "'' is not a valid floating point value"},
+  };
+  for (const auto& c : cases) {
+    std::string output = "old";
+    EXPECT_TRUE(testing::ThrowsError<CalcError>(
+        [&] { RunBatchOnBoxText(c.input, "A+B", output); }, c.message))
+        << c.input;
+    EXPECT_EQ(output, c.kept) << c.input;
+  }
+}
+
+}  // namespace
+}  // namespace batchcalc
