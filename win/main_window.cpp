@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <array>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "win/error_box.h"
 #include "win/open_target.h"
 #include "win/placement.h"
+#include "win/program_icon.h"
 #include "win/wide_text.h"
 #include "win/window_class.h"
 #include "win/window_text.h"
@@ -105,11 +107,7 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = procedure;
   window_class.hInstance = instance;
-  window_class.hIcon = static_cast<HICON>(
-      LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-  window_class.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN),
-                                                       IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                       GetSystemMetrics(SM_CYSMICON), 0));
+  SetProgramIcons(window_class);
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   window_class.lpszClassName = kWindowClass;
@@ -228,14 +226,30 @@ void TForm_main::btn3Click() {
   const std::string input = ToUtf8(WindowText(Control(kMmo1)));
   const std::string formula = ToUtf8(WindowText(Control(kEdt1)));
   std::string output;
+  std::exception_ptr failure;
   try {
     RunBatchOnBoxText(input, formula, output);
   } catch (...) {
-    // The rows computed before the failing one stay in the output box.
-    ReplaceWindowText(Control(kMmo2), ToWide(output));
-    throw;
+    failure = std::current_exception();
   }
-  ReplaceWindowText(Control(kMmo2), ToWide(output));
+  // The rows computed before a failing one stay in the output box. The user is told of the
+  // first error: a row's error outranks a box that could not take the lines before it.
+  try {
+    ShowOutput(ToWide(output));
+  } catch (...) {
+    if (!failure) throw;
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TForm_main::ShowOutput(std::wstring_view text) {
+  const HWND box = Control(kMmo2);
+  ReplaceWindowText(box, text);
+  // One WM_SETTEXT for speed, then the caret and the view where appending line by line leaves
+  // them: after the last line.
+  const auto end = static_cast<WPARAM>(text.size());
+  SendMessageW(box, EM_SETSEL, end, static_cast<LPARAM>(end));
+  SendMessageW(box, EM_SCROLLCARET, 0, 0);
 }
 
 void TForm_main::lbl3Click() { opener_(L"http://" + MakerHost(), L"", SW_SHOWNORMAL); }
@@ -247,7 +261,9 @@ LRESULT TForm_main::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       OnActivate(wparam);
       return 0;
     case WM_CLOSE:
-      OnClose();
+      // Only the user's close command closes the window (see OnSysCommand). A multi-line box
+      // posts WM_CLOSE to its parent on Esc once the dialog keyboard has seen it, and that
+      // must not throw away the user's rows.
       return 0;
     case WM_COMMAND:
       OnCommand(wparam);
@@ -287,13 +303,22 @@ void TForm_main::OnActivate(WPARAM wparam) {
 }
 
 bool TForm_main::OnSysCommand(WPARAM wparam) {
-  // The program minimises as a whole, through its task-bar entry, which owns this window.
-  if ((wparam & 0xFFF0) != SC_MINIMIZE) return false;
-  application_.Minimise(SW_MINIMIZE);
-  return true;
+  switch (wparam & 0xFFF0) {
+    case SC_MINIMIZE:
+      // The program minimises as a whole, through its task-bar entry, which owns this window.
+      application_.Minimise(SW_MINIMIZE);
+      return true;
+    case SC_CLOSE:
+      // The close button, the system menu, Alt+F4 and the task-bar entry. While the error box
+      // is open this window is disabled and the request waits for OK.
+      if (IsWindowEnabled(Handle())) Close();
+      return true;
+    default:
+      return false;
+  }
 }
 
-void TForm_main::OnClose() {
+void TForm_main::Close() {
   DestroyWindow(Handle());
   PostQuitMessage(0);
 }
@@ -340,13 +365,21 @@ void TForm_main::OnNcDestroy() {
 }
 
 void TForm_main::OnNextDlgCtl(WPARAM wparam, LPARAM lparam) {
-  // A multi-line box asks its parent to move the focus on Tab; a plain window does not do that
-  // by itself as a dialog does.
+  // A multi-line box asks its parent to move the focus on Tab, and the dialog keyboard does on
+  // an arrow key over a button; a plain window does not do that by itself as a dialog does.
+  const HWND focus = GetFocus();
+  bool backwards = wparam != 0;
   if (LOWORD(lparam) != 0) {
-    SetFocus(reinterpret_cast<HWND>(wparam));
-    return;
+    const auto target = reinterpret_cast<HWND>(wparam);
+    if ((GetWindowLongPtrW(target, GWL_STYLE) & WS_TABSTOP) != 0) {
+      SetFocus(target);
+      return;
+    }
+    // An arrow key names the neighbour in creation order, which may be a label: labels take no
+    // focus, so the key moves on to the next control of the tab order in that direction.
+    backwards = GetNextDlgGroupItem(Handle(), focus, TRUE) == target;
   }
-  const HWND next = GetNextDlgTabItem(Handle(), GetFocus(), wparam != 0 ? TRUE : FALSE);
+  const HWND next = GetNextDlgTabItem(Handle(), focus, backwards ? TRUE : FALSE);
   if (next != nullptr) SetFocus(next);
 }
 

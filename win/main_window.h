@@ -46,7 +46,6 @@ class TForm_main {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
   void OnActivate(WPARAM wparam);
-  void OnClose();
   void OnCommand(WPARAM wparam);
   LRESULT OnCtlColorStatic(HDC dc, HWND control);
   void OnNcDestroy();
@@ -55,9 +54,12 @@ class TForm_main {
   void OnSize(int width, int height);
   bool OnSysCommand(WPARAM wparam);
 
+  void Close();
   void CreateControls();
   HFONT FontFor(ControlId id) const;
   void SizeToCaption(HWND label) const;
+  // Replaces the output box's text and puts the caret after it, scrolled into view.
+  void ShowOutput(std::wstring_view text);
 
   HINSTANCE instance_;
   std::wstring application_title_;

@@ -68,6 +68,10 @@ TEST(MainWindowTaskBar, ApplicationWindowOwnsTheMainWindow) {
   const HWND application = GetWindow(window, GW_OWNER);
   ASSERT_NE(application, nullptr);
   EXPECT_EQ(WindowText(application), L"Batchcalc");
+  // The task bar and Alt+Tab show the icon of the entry's window, in both sizes.
+  for (const int icon : {GCLP_HICON, GCLP_HICONSM}) {
+    EXPECT_NE(GetClassLongPtrW(application, icon), 0) << icon;
+  }
   EXPECT_FALSE(ExStyle(window) & WS_EX_APPWINDOW);
   EXPECT_TRUE(IsWindowVisible(application));
   RECT place;
@@ -272,6 +276,50 @@ TEST(MainWindowKeyboard, ShiftTabMovesBackwards) {
     PressKey(form->Handle(), GetFocus(), VK_TAB, true);
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), kTabOrder[(kTabOrder.size() - k) % kTabOrder.size()])
         << "Shift+Tab number " << k;
+  }
+}
+
+struct ArrowCase {
+  ControlId from;
+  WORD key;
+  ControlId to;
+};
+
+// Over a button the dialog keyboard moves the focus with the arrow keys to the next control in
+// creation order, which may be a label: labels take no focus, so it goes on along the tab order.
+TEST(MainWindowKeyboard, ArrowKeysOnButtonsFollowTheTabOrder) {
+  const std::vector<ArrowCase> cases = {
+      {kBtn1, VK_DOWN, kBtn2},  {kBtn1, VK_RIGHT, kBtn2}, {kBtn1, VK_UP, kMmo2},
+      {kBtn1, VK_LEFT, kMmo2},  {kBtn2, VK_DOWN, kEdt1},  {kBtn2, VK_RIGHT, kEdt1},
+      {kBtn2, VK_UP, kBtn1},    {kBtn3, VK_DOWN, kMmo1},  {kBtn3, VK_UP, kMmo3},
+      {kBtn3, VK_LEFT, kMmo3},
+  };
+  const auto form = ShowMainWindow();
+  for (const ArrowCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
+    SetFocus(form->Control(c.from));
+    PressKey(form->Handle(), GetFocus(), c.key);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), c.to);
+  }
+}
+
+TEST(MainWindowKeyboard, NoKeyPutsTheFocusOnALabel) {
+  const auto form = ShowMainWindow();
+  const std::vector<WORD> keys = {VK_TAB,  VK_LEFT, VK_RIGHT, VK_UP,     VK_DOWN,  VK_HOME,
+                                  VK_END,  VK_PRIOR, VK_NEXT, VK_SPACE, VK_ESCAPE, VK_RETURN};
+  for (const ControlId from : kTabOrder) {
+    for (const WORD key : keys) {
+      for (const bool shift : {false, true}) {
+        SCOPED_TRACE(std::to_string(from) + " key " + std::to_string(key) + " shift " +
+                     std::to_string(shift));
+        SetFocus(form->Control(from));
+        PressKey(form->Handle(), GetFocus(), key, shift);
+        const HWND focus = GetFocus();
+        ASSERT_TRUE(IsChild(form->Handle(), focus));
+        EXPECT_TRUE(GetWindowLongPtrW(focus, GWL_STYLE) & WS_TABSTOP)
+            << "control " << GetDlgCtrlID(focus) << " took the focus";
+      }
+    }
   }
 }
 
