@@ -365,22 +365,26 @@ void TForm_main::OnNcDestroy() {
 }
 
 void TForm_main::OnNextDlgCtl(WPARAM wparam, LPARAM lparam) {
-  // A multi-line box asks its parent to move the focus on Tab, and the dialog keyboard does on
-  // an arrow key over a button; a plain window does not do that by itself as a dialog does.
-  const HWND focus = GetFocus();
-  bool backwards = wparam != 0;
-  if (LOWORD(lparam) != 0) {
-    const auto target = reinterpret_cast<HWND>(wparam);
-    if ((GetWindowLongPtrW(target, GWL_STYLE) & WS_TABSTOP) != 0) {
-      SetFocus(target);
-      return;
-    }
-    // An arrow key names the neighbour in creation order, which may be a label: labels take no
-    // focus, so the key moves on to the next control of the tab order in that direction.
-    backwards = GetNextDlgGroupItem(Handle(), focus, TRUE) == target;
+  // Tab, Shift+Tab and the arrow keys over a button come here; a plain window does not move the
+  // focus by itself as a dialog does.
+  const HWND next = NextFocus(wparam, lparam);
+  if (next == nullptr) return;
+  // As in a dialog, a text box entered by the keyboard has its text selected.
+  if ((SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) {
+    SendMessageW(next, EM_SETSEL, 0, -1);
   }
-  const HWND next = GetNextDlgTabItem(Handle(), focus, backwards ? TRUE : FALSE);
-  if (next != nullptr) SetFocus(next);
+  SetFocus(next);
+}
+
+HWND TForm_main::NextFocus(WPARAM wparam, LPARAM lparam) const {
+  const HWND focus = GetFocus();
+  if (LOWORD(lparam) == 0) return GetNextDlgTabItem(Handle(), focus, wparam != 0 ? TRUE : FALSE);
+  const auto target = reinterpret_cast<HWND>(wparam);
+  if ((GetWindowLongPtrW(target, GWL_STYLE) & WS_TABSTOP) != 0) return target;
+  // An arrow key names the neighbour in creation order, which may be a label: labels take no
+  // focus, so the key moves on to the next control of the tab order in that direction.
+  const bool backwards = GetNextDlgGroupItem(Handle(), focus, TRUE) == target;
+  return GetNextDlgTabItem(Handle(), focus, backwards ? TRUE : FALSE);
 }
 
 bool TForm_main::OnSetCursor(HWND under_cursor) {

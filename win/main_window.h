@@ -50,6 +50,7 @@ class TForm_main {
   LRESULT OnCtlColorStatic(HDC dc, HWND control);
   void OnNcDestroy();
   void OnNextDlgCtl(WPARAM wparam, LPARAM lparam);
+  HWND NextFocus(WPARAM wparam, LPARAM lparam) const;
   bool OnSetCursor(HWND under_cursor);
   void OnSize(int width, int height);
   bool OnSysCommand(WPARAM wparam);

@@ -265,8 +265,13 @@ TEST(MainWindowKeyboard, EnterAndEscTriggerNoButtonAndKeepTheWindow) {
     SCOPED_TRACE(std::to_string(c.focus) + " key " + std::to_string(c.key));
     ReplaceWindowText(form->Control(kMmo1), L"1,2");
     ReplaceWindowText(form->Control(kMmo2), L"");
+    // Reached by Tab, as the user reaches it.
     const HWND focus = form->Control(c.focus);
-    SetFocus(focus);
+    SetFocus(form->Control(kMmo1));
+    for (int tabs = 0; GetFocus() != focus && tabs < 7; ++tabs) {
+      PressKey(form->Handle(), GetFocus(), VK_TAB);
+    }
+    ASSERT_EQ(GetFocus(), focus);
     SendMessageW(focus, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
     PressKey(form->Handle(), focus, c.key);
     ASSERT_TRUE(IsWindow(form->Handle())) << "the window was closed";

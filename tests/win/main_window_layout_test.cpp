@@ -266,6 +266,10 @@ TEST(MainWindowKeyboard, TabMovesThroughTheControlsInOrder) {
   for (std::size_t k = 1; k <= kTabOrder.size(); ++k) {
     PressKey(form->Handle(), GetFocus(), VK_TAB);
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), kTabOrder[k % kTabOrder.size()]) << "Tab number " << k;
+    for (const ControlId button : {kBtn1, kBtn2, kBtn3}) {
+      EXPECT_EQ(Style(form->Control(button)) & BS_TYPEMASK, BS_PUSHBUTTON)
+          << "Tab number " << k << " made button " << button << " the default one";
+    }
   }
 }
 
