@@ -10,6 +10,7 @@
 #include "win/main_layout.h"
 #include "win/unique_handles.h"
 #include "win/window_class.h"
+#include "win/window_fonts.h"
 
 namespace batchcalc::win {
 
@@ -56,9 +57,6 @@ class TForm_main {
   bool OnSysCommand(WPARAM wparam);
 
   void Close();
-  void CreateControls();
-  HFONT FontFor(ControlId id) const;
-  void SizeToCaption(HWND label) const;
   // Replaces the output box's text and puts the caret after it, scrolled into view.
   void ShowOutput(std::wstring_view text);
 
@@ -67,9 +65,7 @@ class TForm_main {
   // Owns the main window, so the task bar shows the application title rather than the caption.
   ApplicationWindow application_;
   Opener opener_;
-  UniqueFont font_;
-  UniqueFont bold_font_;
-  UniqueFont link_font_;
+  WindowFonts fonts_;
   // Declared after the fonts, so the controls are gone before their fonts are deleted.
   UniqueWindow window_;
   HWND last_focus_ = nullptr;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <windows.h>
+
+#include "win/main_layout.h"
+#include "win/unique_handles.h"
+
+namespace batchcalc::win {
+
+inline constexpr wchar_t kFontFace[] = L"宋体";
+inline constexpr int kFontHeight = 16;
+
+// The main window's fonts, one face and size: plain for most controls, bold for the caption of
+// the maker's address, bold and underlined for the link.
+class WindowFonts {
+ public:
+  WindowFonts();
+
+  HFONT For(ControlId id) const;
+
+ private:
+  UniqueFont plain_;
+  UniqueFont bold_;
+  UniqueFont link_;
+};
+
+}  // namespace batchcalc::win
