@@ -1,5 +1,6 @@
 #include "win/main_controls.h"
 
+#include <algorithm>
 #include <string>
 
 #include "win/main_layout.h"
@@ -40,7 +41,10 @@ void SizeToCaption(HWND label) {
   RECT extent = {0, 0, 0, 0};
   DrawTextW(dc.Get(), caption.c_str(), static_cast<int>(caption.size()), &extent,
             DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  SetWindowPos(label, nullptr, 0, 0, extent.right - extent.left, extent.bottom - extent.top,
+  // A link's underline may fall below the caption's line: the label takes it in.
+  const int height =
+      std::max(static_cast<int>(extent.bottom - extent.top), UnderlineBottom(dc.Get()));
+  SetWindowPos(label, nullptr, 0, 0, extent.right - extent.left, height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -33,4 +33,17 @@ HFONT WindowFonts::For(ControlId id) const {
   }
 }
 
+int UnderlineBottom(HDC dc) {
+  TEXTMETRICW metrics{};
+  if (!GetTextMetricsW(dc, &metrics) || metrics.tmUnderlined == 0) return 0;
+  OUTLINETEXTMETRICW outline{};
+  outline.otmSize = sizeof outline;
+  // Only the fixed part of the structure is asked for: the names that follow it are not needed.
+  if (GetOutlineTextMetricsW(dc, sizeof outline, &outline) == 0) return 0;
+  // The position is that of the underline's middle, above the baseline when positive.
+  const int thickness = static_cast<int>(outline.otmsUnderscoreSize);
+  return static_cast<int>(metrics.tmAscent) - outline.otmsUnderscorePosition + thickness -
+         thickness / 2;
+}
+
 }  // namespace batchcalc::win

@@ -24,4 +24,8 @@ class WindowFonts {
   UniqueFont link_;
 };
 
+// Where the underline of the font selected into `dc` ends, in pixels from the top of a line: 0
+// for a font that is not underlined. Some fonts draw their underline below the line's height.
+int UnderlineBottom(HDC dc);
+
 }  // namespace batchcalc::win

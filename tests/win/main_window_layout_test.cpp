@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "win/main_layout.h"
 #include "win/unique_handles.h"
 #include "win/wide_text.h"
+#include "win/window_fonts.h"
 #include "win/window_text.h"
 #include "tests/win/window_test_support.h"
 
@@ -28,6 +30,32 @@ LOGFONTW FontOf(HWND control) {
   EXPECT_NE(handle, nullptr);
   GetObjectW(handle, sizeof font, &font);
   return font;
+}
+
+// How far down from the top of its line `text` puts ink in the font selected into `dc`.
+int InkBottom(HDC dc, const std::wstring& text) {
+  constexpr int kWidth = 400;
+  constexpr int kHeight = 40;
+  const HDC memory = CreateCompatibleDC(dc);
+  const HBITMAP bitmap = CreateCompatibleBitmap(dc, kWidth, kHeight);
+  const HGDIOBJ old_bitmap = SelectObject(memory, bitmap);
+  const HGDIOBJ old_font = SelectObject(memory, GetCurrentObject(dc, OBJ_FONT));
+  RECT all = {0, 0, kWidth, kHeight};
+  FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(memory, RGB(0, 0, 0));
+  SetBkMode(memory, TRANSPARENT);
+  DrawTextW(memory, text.c_str(), -1, &all, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  int bottom = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (GetPixel(memory, x, y) != RGB(255, 255, 255)) bottom = y + 1;
+    }
+  }
+  SelectObject(memory, old_font);
+  SelectObject(memory, old_bitmap);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  return bottom;
 }
 
 const std::wstring kUsage =
@@ -162,14 +190,19 @@ TEST(MainWindowLayout, LabelsTextsPlacesColoursAndStyles) {
     EXPECT_EQ(font.lfWeight, c.weight);
     EXPECT_EQ(font.lfUnderline != 0, c.underline);
 
-    // The label is as large as its caption drawn in its own font: nothing clipped.
+    // The label is as large as its caption drawn in its own font, underline included: nothing
+    // clipped.
     {
       const SelectedObject selected(
           dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
       RECT extent = {0, 0, 0, 0};
       DrawTextW(dc.Get(), c.text.c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
       EXPECT_EQ(place.right - place.left, extent.right);
-      EXPECT_EQ(place.bottom - place.top, extent.bottom);
+      EXPECT_EQ(place.bottom - place.top, std::max(extent.bottom, LONG{UnderlineBottom(dc.Get())}));
+      // The underline, drawn where the label paints, is inside it.
+      if (c.underline) {
+        EXPECT_LE(InkBottom(dc.Get(), c.text), place.bottom - place.top);
+      }
     }
 
     // The colours the label is painted in.
