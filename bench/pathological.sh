@@ -17,11 +17,12 @@ trap 'rm -rf "$work"' EXIT
 echo "== Formula length (best of 7 runs each)"
 "$build/bench/formula_length_bench"
 
-# measure NAME EXPECTED_OUTPUT_SHA INPUT FORMULA: runs batchcalc on INPUT under /usr/bin/time and
-# prints input size, wall time and peak RSS; fails when the status or the output is not right.
+# measure NAME EXPECTED_OUTPUT_SHA INPUT ARGS...: runs batchcalc ARGS INPUT under /usr/bin/time
+# and prints input size, wall time and peak RSS; fails when the status or the output is not right.
 measure() {
-  local name=$1 expected=$2 input=$3 formula=$4
-  /usr/bin/time -v "$tool" "$formula" "$input" 2> "$work/time" | sha256sum > "$work/sum" ||
+  local name=$1 expected=$2 input=$3
+  shift 3
+  /usr/bin/time -v "$tool" "$@" "$input" 2> "$work/time" | sha256sum > "$work/sum" ||
     { echo "FAIL $name: batchcalc failed" >&2; grep -v '^\s' "$work/time" >&2; exit 1; }
   if [ "$(cut -d' ' -f1 "$work/sum")" != "$expected" ]; then
     echo "FAIL $name: unexpected output" >&2
@@ -48,6 +49,15 @@ measure "100 MB line of fields, no break" "$(sha '8\n')" "$work/line-fields" 'A+
 # 100 MB of spaces around one number, no line break.
 { repeat_text ' ' 52428800; printf '42'; repeat_text ' ' 52428798; } > "$work/line-spaces"
 measure "100 MB line of spaces, no break" "$(sha '84\n')" "$work/line-spaces" 'A*2'
+
+echo "== batchcalc: formulas of 4,000,000 characters from a file, 10 rows"
+repeat_lines 1 20 > "$work/ones"
+{ printf A; repeat_text +A 3999998; } > "$work/sum-formula"
+measure "A+A+...+A" "$(repeat_lines 2000000 80 | sha256sum | cut -d' ' -f1)" "$work/ones" \
+  -f "$work/sum-formula"
+{ repeat_text '(A+' 2999997; printf A; repeat_text ')' 999999; } > "$work/nested-formula"
+measure "(A+(A+(...A)))" "$(repeat_lines 1000000 80 | sha256sum | cut -d' ' -f1)" "$work/ones" \
+  -f "$work/nested-formula"
 
 if [ "${1:-}" != --no-2g ]; then
   echo "== batchcalc: 2 GiB input"

@@ -1,9 +1,14 @@
 #include "calc/number_reading.h"
 
-#include <charconv>
+#include <fast_float/fast_float.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "calc/errors.h"
 
@@ -14,10 +19,10 @@ namespace {
 // Exponent digits are read only until the exponent reaches this value.
 constexpr int kExponentLimit = 500;
 
-// The largest finite value of the x87 extended format, 1.18973149535723176502...e4932, as the
-// decimal exponent of 0.d1d2... and its leading digits. Beyond it a text is not a number at all.
+// The largest finite value of the x87 extended format, (2^64 - 1) x 2^16320 =
+// 1.18973149535723176502...e4932, has 4933 integer digits. Beyond it a text is not a number at all.
 constexpr int kExtendedMaxExponent = 4933;
-constexpr std::string_view kExtendedMaxDigits = "118973149535723176502126385303";
+constexpr int kExtendedMaxBinaryExponent = 16320;
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -70,12 +75,43 @@ bool Scan(std::string_view text, Scanned& number) {
   return pos == text.size();
 }
 
+// All 4933 digits of the largest extended value, worked out once on first use: only a text of that
+// order of magnitude needs more than its exponent to be placed.
+const std::string& ExtendedMaxDigits() {
+  static const std::string digits = [] {
+    // Base 10^9 limbs, the lowest first; doubling 30 times at once keeps each step within 64 bits.
+    constexpr std::uint64_t kLimbBase = 1000000000;
+    constexpr int kDoublings = 30;
+    static_assert(kExtendedMaxBinaryExponent % kDoublings == 0);
+    std::vector<std::uint64_t> limbs = {709551615, 446744073, 18};  // 2^64 - 1
+    for (int done = 0; done < kExtendedMaxBinaryExponent; done += kDoublings) {
+      std::uint64_t carry = 0;
+      for (std::uint64_t& limb : limbs) {
+        const std::uint64_t doubled = (limb << kDoublings) + carry;
+        limb = doubled % kLimbBase;
+        carry = doubled / kLimbBase;
+      }
+      for (; carry != 0; carry /= kLimbBase) limbs.push_back(carry % kLimbBase);
+    }
+    std::string text = std::to_string(limbs.back());
+    for (auto limb = limbs.rbegin() + 1; limb != limbs.rend(); ++limb) {
+      const std::string part = std::to_string(*limb);
+      text.append(9 - part.size(), '0');
+      text += part;
+    }
+    return text;
+  }();
+  return digits;
+}
+
 // True when the digits, read as 0.d1d2... x 10^exponent with d1 != 0, exceed the extended range.
 bool BeyondExtended(std::string_view significant, std::int64_t exponent) {
   if (exponent != kExtendedMaxExponent) return exponent > kExtendedMaxExponent;
-  const std::size_t n = std::min(significant.size(), kExtendedMaxDigits.size());
-  const int order = significant.substr(0, n).compare(kExtendedMaxDigits.substr(0, n));
-  return order > 0 || (order == 0 && significant.size() > kExtendedMaxDigits.size());
+  const std::string_view largest = ExtendedMaxDigits();
+  const std::size_t n = std::min(significant.size(), largest.size());
+  const int order = significant.substr(0, n).compare(largest.substr(0, n));
+  if (order != 0) return order > 0;
+  return significant.find_first_not_of('0', largest.size()) != std::string_view::npos;
 }
 
 // The decimal exponent D of 0.d1d2... x 10^D with d1 the first non-zero digit, and the digits
@@ -146,16 +182,17 @@ double ReadNumber(std::string_view text) {
   if (digits.empty()) return number.negative ? -0.0 : 0.0;
   if (BeyondExtended(digits, exponent)) throw ConversionError(std::string(text));
 
-  // "-0.ddd" followed by "e<exponent>" is a text that from_chars reads with correct rounding.
+  // "-0.ddd" followed by "e<exponent>" is a text that fast_float reads with correct rounding.
   std::string canonical = number.negative ? "-0." : "0.";
   canonical += digits;
   canonical += 'e';
   canonical += std::to_string(exponent);
   double value = 0;
   const auto [end, error] =
-      std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
-  if (error == std::errc::result_out_of_range) {
-    // Below the Double range the value is zero; above it, it cannot be stored.
+      fast_float::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
+  // Below the Double range the value is zero; above it, it cannot be stored. Some versions of
+  // fast_float report these as out of range, others read them as zero or infinity.
+  if (error == std::errc::result_out_of_range || std::isinf(value)) {
     if (exponent < 0) return number.negative ? -0.0 : 0.0;
     throw OverflowError();
   }

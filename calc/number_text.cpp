@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <system_error>
+
+#if !defined(__cpp_lib_to_chars)
+#include <fmt/format.h>
+#endif
+
+#include "calc/double_bits.h"
+#include "calc/wide_multiply.h"
 
 namespace batchcalc {
 
@@ -17,8 +23,6 @@ constexpr int kSignificantDigits = 15;
 // Fixed notation for 0.d1d2... x 10^D with D in this range, "E" notation outside it.
 constexpr int kMinFixedExponent = -3;
 constexpr int kMaxFixedExponent = 15;
-
-__extension__ typedef unsigned __int128 Uint128;
 
 // The magnitude of a non-zero value as 0.d1...dn x 10^exponent: n <= 15, dn != 0.
 struct Digits {
@@ -55,11 +59,39 @@ constexpr std::uint64_t kPow10[] = {1ULL,
 constexpr std::uint64_t kMin18 = kPow10[17];
 constexpr std::uint64_t kMax18 = kPow10[18];
 
+// mantissa x 10^scale, for a product that fits in 128 bits.
+Wide ScaleByPowerOfTen(std::uint64_t mantissa, int scale) {
+  Wide product{0, mantissa};
+  for (int k = scale; k > 0; k -= 18) {
+    const std::uint64_t factor = kPow10[std::min(k, 18)];
+    const Wide low = Multiply(product.low, factor);
+    product = {product.high * factor + low.high, low.low};
+  }
+  return product;
+}
+
+// value / 2^shift rounded to the nearest integer, a tie to the even one; 0 < shift < 128 and the
+// result below 2^64.
+std::uint64_t ShiftRightRounded(const Wide& value, int shift) {
+  const auto bit = [&value](int k) {
+    return ((k < 64 ? value.low >> k : value.high >> (k - 64)) & 1) != 0;
+  };
+  // Whether any of the bits below bit k is set.
+  const auto any_below = [&value](int k) {
+    if (k <= 64) return k > 0 && (value.low & (~0ULL >> (64 - k))) != 0;
+    return value.low != 0 || (value.high & (~0ULL >> (128 - k))) != 0;
+  };
+  const std::uint64_t quotient = shift < 64 ? (value.low >> shift) | (value.high << (64 - shift))
+                                            : value.high >> (shift - 64);
+  const bool above_half = bit(shift - 1) && (any_below(shift - 1) || (quotient & 1) != 0);
+  return above_half ? quotient + 1 : quotient;
+}
+
 // Where 10^-4 <= magnitude < 10^18, m x 2^e x 10^(18 - D) fits in 128 bits, so the 18 digits
 // come from one exact multiplication and one correctly rounded shift.
 bool RoundExactly(double magnitude, Rounded18& rounded) {
   if (!(magnitude >= 1e-4 && magnitude < 1e18)) return false;
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const std::uint64_t bits = DoubleBits(magnitude);
   const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
   const int binary_exponent = static_cast<int>(bits >> 52) - 1075;
   // A first guess from the binary exponent (1233 / 4096 is just below log10(2)), at most one
@@ -68,19 +100,11 @@ bool RoundExactly(double magnitude, Rounded18& rounded) {
   int exponent = std::min(
       (binary_log >= 0 ? binary_log * 1233 : binary_log * 1233 - 4095) / 4096 + 1, kRoundingDigits);
   for (;;) {
-    const int scale = kRoundingDigits - exponent;
-    Uint128 product = mantissa;
-    for (int k = scale; k > 0; k -= 18) product *= kPow10[std::min(k, 18)];
-    std::uint64_t digits = 0;
-    if (binary_exponent >= 0) {
-      digits = static_cast<std::uint64_t>(product << binary_exponent);
-    } else {
-      const int shift = -binary_exponent;
-      const Uint128 half = Uint128{1} << (shift - 1);
-      const Uint128 remainder = product & ((Uint128{1} << shift) - 1);
-      digits = static_cast<std::uint64_t>(product >> shift);
-      if (remainder > half || (remainder == half && (digits & 1) != 0)) ++digits;
-    }
+    const Wide product = ScaleByPowerOfTen(mantissa, kRoundingDigits - exponent);
+    // A magnitude of 2^52 or more is an integer below 10^18: scaled, it is still below 2^64.
+    const std::uint64_t digits = binary_exponent >= 0
+                                     ? product.low << binary_exponent
+                                     : ShiftRightRounded(product, -binary_exponent);
     // The logarithm may be one off next to a power of ten; the digit count settles it.
     if (digits >= kMax18 && digits % 10 != 0) {
       ++exponent;
@@ -94,11 +118,19 @@ bool RoundExactly(double magnitude, Rounded18& rounded) {
   }
 }
 
-// Any other magnitude: the 18 digits as the library prints them, correctly rounded.
+// Any other magnitude: the 18 digits as a library prints them, correctly rounded. The standard
+// library is the faster printer; where it cannot print with a precision, {fmt} prints the same
+// digits.
 Rounded18 RoundByPrinting(double magnitude) {
   std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                    std::chars_format::scientific, kRoundingDigits - 1);
+#if defined(__cpp_lib_to_chars)
+  const char* const end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                        std::chars_format::scientific, kRoundingDigits - 1)
+                              .ptr;
+#else
+  const char* const end =
+      fmt::format_to_n(buffer.data(), buffer.size(), "{:.17e}", magnitude).out;
+#endif
   std::uint64_t digits = static_cast<std::uint64_t>(buffer[0] - '0');
   for (std::size_t i = 2; i <= kRoundingDigits; ++i) {
     digits = digits * 10 + static_cast<std::uint64_t>(buffer[i] - '0');
@@ -106,7 +138,7 @@ Rounded18 RoundByPrinting(double magnitude) {
   int exponent = 0;
   const char* exponent_text = buffer.data() + kRoundingDigits + 2;
   if (*exponent_text == '+') ++exponent_text;
-  std::from_chars(exponent_text, result.ptr, exponent);
+  std::from_chars(exponent_text, end, exponent);
   return {digits, exponent + 1};
 }
 

@@ -6,14 +6,9 @@
 
 #include "batch/full_stop.h"
 #include "calc/errors.h"
+#include "cli/input.h"
 
 namespace batchcalc::cli {
-
-namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-}  // namespace
 
 ChunkReader::ChunkReader(std::FILE* stream, std::size_t input, std::size_t size)
     : stream_(stream), input_(input), size_(size) {}

@@ -8,14 +8,27 @@ constexpr std::size_t kChunksPerWorker = 3;
 
 }  // namespace
 
-ChunkPipeline::ChunkPipeline(const std::string& formula, bool verbose, unsigned workers)
+ChunkPipeline::ChunkPipeline(std::string_view formula, bool verbose, unsigned workers)
     : capacity_(kChunksPerWorker * workers) {
-  for (unsigned i = 0; i < workers; ++i) {
-    workers_.emplace_back([this, formula, verbose] { Work(formula, verbose); });
+  // Each worker needs a run of its own, since a planned run keeps its operands between rows. The
+  // formula is planned once and the plan copied: planning a long formula takes far longer.
+  std::vector<BatchRun> runs;
+  runs.reserve(workers);
+  runs.emplace_back(formula);
+  while (runs.size() < workers) runs.push_back(runs.front());
+  try {
+    for (BatchRun& run : runs) {
+      workers_.emplace_back([this, run = std::move(run), verbose]() mutable { Work(run, verbose); });
+    }
+  } catch (...) {
+    Close();
+    throw;
   }
 }
 
-ChunkPipeline::~ChunkPipeline() {
+ChunkPipeline::~ChunkPipeline() { Close(); }
+
+void ChunkPipeline::Close() {
   {
     const std::lock_guard lock(mutex_);
     closing_ = true;
@@ -47,9 +60,7 @@ std::unique_ptr<Chunk> ChunkPipeline::PopOldest() {
   return chunk;
 }
 
-void ChunkPipeline::Work(const std::string& formula, bool verbose) {
-  // Each worker plans the formula for itself: a planned run keeps its operands between rows.
-  BatchRun run(formula);
+void ChunkPipeline::Work(BatchRun& run, bool verbose) {
   std::unique_lock lock(mutex_);
   for (;;) {
     work_ready_.wait(lock, [this] { return closing_ || next_to_take_ < held_.size(); });

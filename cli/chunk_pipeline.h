@@ -4,7 +4,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -17,7 +17,8 @@ namespace batchcalc::cli {
 // bounded whatever the input's size.
 class ChunkPipeline {
  public:
-  ChunkPipeline(const std::string& formula, bool verbose, unsigned workers);
+  // Throws when the formula cannot be planned or a worker cannot start (out of memory, mostly).
+  ChunkPipeline(std::string_view formula, bool verbose, unsigned workers);
   ~ChunkPipeline();
   ChunkPipeline(const ChunkPipeline&) = delete;
   ChunkPipeline& operator=(const ChunkPipeline&) = delete;
@@ -36,7 +37,8 @@ class ChunkPipeline {
     bool done = false;
   };
 
-  void Work(const std::string& formula, bool verbose);
+  void Close();
+  void Work(BatchRun& run, bool verbose);
 
   mutable std::mutex mutex_;
   std::condition_variable work_ready_;

@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #ifdef _WIN32
-#include <windows.h>
+#include "win/wide_text.h"
 #endif
 
 namespace batchcalc::cli {
@@ -15,10 +15,7 @@ constexpr char kStandardInput[] = "-";
 std::FILE* Open(const std::string& name) {
 #ifdef _WIN32
   // Names arrive as UTF-8; the C library's narrow functions would take them in the ANSI code page.
-  const int size = MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 1), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, wide.data(), size);
-  return _wfopen(wide.c_str(), L"rb");
+  return _wfopen(win::ToWide(name).c_str(), L"rb");
 #else
   return std::fopen(name.c_str(), "rb");
 #endif

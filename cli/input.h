@@ -2,9 +2,13 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace batchcalc::cli {
+
+// A text input may start with a UTF-8 byte order mark, which is no part of its text.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // An input could not be opened or read.
 class ReadError : public std::system_error {

@@ -2,12 +2,14 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cli/chunk.h"
 #include "cli/chunk_pipeline.h"
+#include "cli/formula_file.h"
 #include "cli/input.h"
 #include "cli/options.h"
 #include "cli/output.h"
@@ -16,14 +18,19 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include "win/wide_text.h"
 #endif
 
 namespace batchcalc::cli {
 
 namespace {
 
-constexpr int kFieldError = 1;
-constexpr int kIoError = 2;
+// Exit statuses. Whatever ends a run, the lines computed before it are written.
+constexpr int kSuccess = 0;
+constexpr int kFieldError = 1;  // a field could not be read
+constexpr int kFailure = 2;     // a usage error, a file that cannot be read, a write error, no memory
+
 constexpr std::size_t kChunkSize = 1 << 18;
 constexpr unsigned kMaxWorkers = 8;
 
@@ -32,32 +39,37 @@ unsigned Workers() { return std::clamp(std::thread::hardware_concurrency(), 1U, 
 // The rows of every input, computed in chunks on all cores and written in their order.
 class Runner {
  public:
-  explicit Runner(const Options& options)
-      : options_(options), pipeline_(options.formula, options.verbose, Workers()) {
+  Runner(const Options& options, Output& output)
+      : options_(options), output_(output), pipeline_(options.formula, options.verbose, Workers()) {
     for (const std::string& name : options.files) names_.push_back(Input::DisplayName(name));
   }
 
-  int Run() {
+  // Returns true when a field that cannot be read stopped the run. Anything else that ends it is
+  // thrown, once the lines computed before it are written.
+  bool Run() {
+    std::exception_ptr read_failure;
     try {
-      for (std::size_t i = 0; i < options_.files.size() && !ended_; ++i) ReadInput(i);
-      WriteAll();
-    } catch (const ReadError& error) {
-      WriteAll();  // everything read before the failure is still computed and written
-      if (!ended_) {
-        output_.Flush();
-        std::cerr << "batchcalc: " << error.what() << std::endl;
-        return kIoError;
-      }
-    } catch (const std::bad_alloc&) {
-      WriteAll();
-      if (!ended_) failure_ = std::current_exception();
+      for (std::size_t i = 0; i < options_.files.size() && !Ended(); ++i) ReadInput(i);
+    } catch (const WriteError&) {
+      throw;
+    } catch (...) {
+      // Reading failed: what was read before is still computed and written.
+      read_failure = std::current_exception();
+    }
+    while (!Ended()) {
+      const std::unique_ptr<Chunk> chunk = pipeline_.PopOldest();
+      if (!chunk) break;
+      Write(*chunk);
     }
     output_.Flush();
+    if (!Ended()) failure_ = read_failure;
     if (failure_) std::rethrow_exception(failure_);
-    return ended_ ? kFieldError : 0;
+    return stopped_;
   }
 
  private:
+  bool Ended() const { return stopped_ || failure_; }
+
   void ReadInput(std::size_t index) {
     const Input input(options_.files[index]);
     ChunkReader reader(input.Stream(), index, kChunkSize);
@@ -68,17 +80,9 @@ class Runner {
       } catch (const std::system_error& error) {
         throw ReadError(error.code().value(), "cannot read " + options_.files[index]);
       }
-      while (!pipeline_.HasRoom() && !ended_) Write(*pipeline_.PopOldest());
-      if (ended_) return;
+      while (!pipeline_.HasRoom() && !Ended()) Write(*pipeline_.PopOldest());
+      if (Ended()) return;
       pipeline_.Push(std::move(chunk));
-    }
-  }
-
-  void WriteAll() {
-    while (!ended_) {
-      const std::unique_ptr<Chunk> chunk = pipeline_.PopOldest();
-      if (!chunk) return;
-      Write(*chunk);
     }
   }
 
@@ -92,30 +96,61 @@ class Runner {
       written = note.output_offset;
     }
     output_.Write(std::string_view(chunk.output).substr(written));
-    if (chunk.failure) failure_ = chunk.failure;
-    ended_ = chunk.stopped || chunk.failure;
+    stopped_ = chunk.stopped;
+    failure_ = chunk.failure;
   }
 
   const Options& options_;
+  Output& output_;
   std::vector<std::string> names_;
   ChunkPipeline pipeline_;
-  Output output_;
-  bool ended_ = false;          // a chunk ended the run: nothing after it is written
-  std::exception_ptr failure_;  // what ended it, unless a field that cannot be read
+  bool stopped_ = false;        // a field could not be read: nothing after it is written
+  std::exception_ptr failure_;  // anything else that ended the run: nothing after it is written
 };
 
-int Run(std::span<const std::string> args) {
-  Options options;
-  if (const auto status = ParseArguments(args, options, std::cout, std::cerr)) return *status;
-  if (options.files.empty()) options.files.emplace_back("-");
+#ifdef _WIN32
+using ArgumentChar = wchar_t;
+std::string Utf8Argument(const wchar_t* arg) { return win::ToUtf8(arg); }
+#else
+using ArgumentChar = char;
+std::string Utf8Argument(const char* arg) { return arg; }
+#endif
+
+int Fail(const std::string& why) {
+  std::cerr << "batchcalc: " << why << std::endl;
+  return kFailure;
+}
+
+// The whole program, and the one place that decides its exit status.
+int Main(std::span<ArgumentChar* const> argv) {
   try {
-    return Runner(options).Run();
-  } catch (const WriteError& error) {
-    std::cerr << "batchcalc: " << error.what() << std::endl;
-    return kIoError;
+    std::vector<std::string> args;
+    for (const ArgumentChar* arg : argv.subspan(1)) args.push_back(Utf8Argument(arg));
+    Options options = ParseArguments(args);
+    Output output;
+    switch (options.action) {
+      case Options::Action::kShowHelp:
+        output.Write(HelpText());
+        output.Flush();
+        return kSuccess;
+      case Options::Action::kShowVersion:
+        output.Write(VersionText());
+        output.Flush();
+        return kSuccess;
+      case Options::Action::kRun:
+        break;
+    }
+    if (options.formula_file) options.formula = ReadFormulaFile(*options.formula_file);
+    if (options.files.empty()) options.files.emplace_back("-");
+    return Runner(options, output).Run() ? kFieldError : kSuccess;
+  } catch (const UsageError& error) {
+    std::cerr << "batchcalc: " << error.what() << '\n' << kUsage << std::flush;
+    return kFailure;
   } catch (const std::bad_alloc&) {
-    std::cerr << "batchcalc: out of memory" << std::endl;
-    return kIoError;
+    return Fail("out of memory");
+  } catch (const std::exception& error) {
+    // A file that cannot be opened or read, a write error, a name that cannot be converted.
+    return Fail(error.what());
   }
 }
 
@@ -129,19 +164,10 @@ int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   SetConsoleOutputCP(CP_UTF8);
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string arg(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, arg.data(), size, nullptr, nullptr);
-    arg.resize(arg.size() - 1);
-    args.push_back(std::move(arg));
-  }
-  return batchcalc::cli::Run(args);
+  return batchcalc::cli::Main({argv, static_cast<std::size_t>(argc)});
 }
 #else
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  return batchcalc::cli::Run(args);
+  return batchcalc::cli::Main({argv, static_cast<std::size_t>(argc)});
 }
 #endif

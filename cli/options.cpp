@@ -1,10 +1,12 @@
 #include "cli/options.h"
 
+#include <utility>
+
+#include "version.h"
+
 namespace batchcalc::cli {
 
 namespace {
-
-constexpr int kUsageError = 2;
 
 constexpr char kHelp[] =
     "Evaluates FORMULA once for every non-blank row of comma-separated numbers read from the\n"
@@ -13,47 +15,57 @@ constexpr char kHelp[] =
     "+ - * / and round brackets. A row whose formula fails gives the line \"error\"; a field that\n"
     "is not a number ends the run.\n"
     "\n"
-    "  -v, --verbose  report why each \"error\" row failed, as FILE:LINE: MESSAGE on standard "
-    "error\n"
-    "  -h, --help     show this help and exit\n"
-    "      --version  show the version and exit\n"
+    "  -f, --formula-file FILE  read FORMULA from FILE (UTF-8, a formula of any length); every\n"
+    "                           argument is then a FILE\n"
+    "  -v, --verbose            report why each \"error\" row failed, as FILE:LINE: MESSAGE on\n"
+    "                           standard error\n"
+    "  -h, --help               show this help and exit\n"
+    "      --version            show the version and exit\n"
     "\n"
     "A formula that starts with \"-\" follows \"--\": batchcalc -- -A+B data.csv\n"
     "Exit status: 0 when every row was read, 1 when a field was not a number, 2 for a usage error\n"
     "or a file that could not be read or written.\n";
 
-std::optional<int> UsageError(std::ostream& err, const std::string& why) {
-  err << "batchcalc: " << why << '\n' << kUsage;
-  return kUsageError;
-}
-
 }  // namespace
 
-std::optional<int> ParseArguments(std::span<const std::string> args, Options& options,
-                                  std::ostream& out, std::ostream& err) {
+Options ParseArguments(std::span<const std::string> args) {
+  Options options;
   std::vector<std::string> operands;
   bool options_ended = false;
-  for (const std::string& arg : args) {
+  for (auto arg_it = args.begin(); arg_it != args.end(); ++arg_it) {
+    const std::string& arg = *arg_it;
     if (options_ended || arg == "-" || arg.empty() || arg[0] != '-') {
       operands.push_back(arg);
     } else if (arg == "--") {
       options_ended = true;
+    } else if (arg == "-f" || arg == "--formula-file") {
+      if (options.formula_file) throw UsageError("more than one formula file");
+      if (++arg_it == args.end()) throw UsageError("missing FILE after '" + arg + "'");
+      options.formula_file = *arg_it;
     } else if (arg == "-v" || arg == "--verbose") {
       options.verbose = true;
     } else if (arg == "-h" || arg == "--help") {
-      out << kUsage << '\n' << kHelp;
-      return 0;
+      options.action = Options::Action::kShowHelp;
+      return options;
     } else if (arg == "--version") {
-      out << "batchcalc " << BATCHCALC_VERSION << '\n';
-      return 0;
+      options.action = Options::Action::kShowVersion;
+      return options;
     } else {
-      return UsageError(err, "unknown option '" + arg + "'");
+      throw UsageError("unknown option '" + arg + "'");
     }
   }
-  if (operands.empty()) return UsageError(err, "missing FORMULA");
+  if (options.formula_file) {
+    options.files = std::move(operands);
+    return options;
+  }
+  if (operands.empty()) throw UsageError("missing FORMULA");
   options.formula = operands.front();
   options.files.assign(operands.begin() + 1, operands.end());
-  return std::nullopt;
+  return options;
 }
+
+std::string HelpText() { return std::string(kUsage) + '\n' + kHelp; }
+
+std::string VersionText() { return std::string("batchcalc ") + BATCHCALC_VERSION_TEXT + '\n'; }
 
 }  // namespace batchcalc::cli

@@ -5,8 +5,10 @@
 
 namespace batchcalc::win {
 
-// The window speaks UTF-16 and the core UTF-8; these convert at that edge. An unpaired surrogate
-// or an invalid byte becomes U+FFFD rather than failing, as the boxes may hold any text.
+// Windows speaks UTF-16 and the core UTF-8; these convert at that edge: the window's texts, and
+// the tool's arguments and file names. An unpaired surrogate or an invalid byte becomes U+FFFD
+// rather than failing, as a box may hold any text. Throws std::system_error when the system
+// cannot convert at all.
 std::wstring ToWide(std::string_view utf8);
 std::string ToUtf8(std::wstring_view utf16);
 

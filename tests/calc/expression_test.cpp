@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <random>
 #include <string>
 
+#include "calc/double_bits.h"
 #include "calc/errors.h"
 #include "tests/support/reference_evaluator.h"
 
@@ -163,13 +163,13 @@ TEST(EvaluateExpression, AgreesWithStepByStepReduction) {
     std::string actual;
     try {
       expected =
-          std::to_string(std::bit_cast<std::uint64_t>(testing::ReferenceEvaluateExpression(text)));
+          std::to_string(DoubleBits(testing::ReferenceEvaluateExpression(text)));
       ++values;
     } catch (const CalcError& error) {
       expected = error.what();
     }
     try {
-      actual = std::to_string(std::bit_cast<std::uint64_t>(EvaluateExpression(text)));
+      actual = std::to_string(DoubleBits(EvaluateExpression(text)));
     } catch (const CalcError& error) {
       actual = error.what();
     }

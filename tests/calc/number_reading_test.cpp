@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
 
+#include "calc/double_bits.h"
 #include "calc/errors.h"
 #include "calc/number_text.h"
 
@@ -21,7 +21,7 @@ struct ReadCase {
 };
 
 void ExpectSameDouble(double actual, double expected, const std::string& text) {
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(actual), std::bit_cast<std::uint64_t>(expected))
+  EXPECT_EQ(DoubleBits(actual), DoubleBits(expected))
       << "'" << text << "' read as " << actual;
 }
 
@@ -88,7 +88,20 @@ TEST(ReadNumber, NulByteInRejectedTextDoesNotCutTheMessage) {
 // the extended range it is not a number.
 TEST(ReadNumber, OverflowAndExtendedRange) {
   const char* const overflows[] = {
-      "1e400", "-1e400", "1e500", "1e4932", "1.18e4932", "1.8e308", "1.7976931348623159e308"};
+      "1e400",
+      "-1e400",
+      "1e500",
+      "1e4932",
+      "1.18e4932",
+      "1.8e308",
+      "1.7976931348623159e308",
+      "118973149535723176502126385303e4903",
+      // The largest extended value is 1.18973149535723176502126385303097020516906332229...e4932:
+      // texts that agree with it beyond its first 30 digits are still below it.
+      "1.189731495357231765021263853030e4932",
+      "1.18973149535723176502126385303097020516906332229e4932",
+      "0.0118973149535723176502126385303097020516906332229000e4934",
+  };
   for (const char* text : overflows) {
     EXPECT_THROW(ReadNumber(text), OverflowError) << text;
   }
@@ -97,10 +110,46 @@ TEST(ReadNumber, OverflowAndExtendedRange) {
   } catch (const OverflowError& error) {
     EXPECT_STREQ(error.what(), "Floating point overflow");
   }
-  const char* const beyond_extended[] = {"1.19e4932", "2e4932", "1e4933", "-1e4933",
-                                         "0.00012e4937"};
+  const char* const beyond_extended[] = {
+      "1.19e4932",
+      "2e4932",
+      "1e4933",
+      "-1e4933",
+      "0.00012e4937",
+      "1.18973149535723176502126385304e4932",
+      "1.1897314953572317650212638530309702051690633223e4932",
+      "-118973149535723176502126385303097020516906332230e4885",
+  };
   for (const char* text : beyond_extended) {
     EXPECT_THROW(ReadNumber(text), ConversionError) << text;
+  }
+}
+
+// The largest extended value, (2^64 - 1) x 2^16320, written out the slow way: decimal digits
+// doubled sixteen times at once.
+std::string LargestExtendedDigits() {
+  std::string digits = "18446744073709551615";
+  for (int doubled = 0; doubled < 16320; doubled += 16) {
+    unsigned carry = 0;
+    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
+      const unsigned scaled = static_cast<unsigned>(*digit - '0') * 65536U + carry;
+      *digit = static_cast<char>('0' + scaled % 10);
+      carry = scaled / 10;
+    }
+    for (; carry != 0; carry /= 10) digits.insert(0, 1, static_cast<char>('0' + carry % 10));
+  }
+  return digits;
+}
+
+// The largest extended value itself still overflows; anything above it is not a number.
+TEST(ReadNumber, LargestExtendedValueIsComparedInFull) {
+  const std::string largest = LargestExtendedDigits();
+  ASSERT_EQ(largest.size(), 4933U);
+  for (const std::string& text : {largest, "-" + largest, largest + ".000", "0." + largest + "e4933"}) {
+    EXPECT_THROW(ReadNumber(text), OverflowError) << text.substr(0, 40);
+  }
+  for (const std::string& text : {largest + ".001", largest + "0001e-4", "-0." + largest + "1e4933"}) {
+    EXPECT_THROW(ReadNumber(text), ConversionError) << text.substr(0, 40);
   }
 }
 
@@ -117,7 +166,7 @@ TEST(ReadNumber, ExponentDigitsStopAtFiveHundred) {
 TEST(ReadNumber, FormattedValuesReadBackToTheSameText) {
   std::mt19937_64 random(20261215);
   for (int i = 0; i < 200000; ++i) {
-    const double value = std::bit_cast<double>(random());
+    const double value = DoubleFromBits(random());
     if (!std::isfinite(value)) continue;
     const std::string text = FormatNumber(value);
     double again = 0;

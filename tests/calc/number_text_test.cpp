@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -10,6 +9,10 @@
 #include <limits>
 #include <random>
 #include <string>
+
+#include <fmt/format.h>
+
+#include "calc/double_bits.h"
 
 namespace batchcalc {
 namespace {
@@ -103,12 +106,17 @@ TEST(AppendNumberPositional, WritesTheSameDigitsWithoutExponent) {
   EXPECT_EQ(largest, "179769313486232" + std::string(294, '0'));
 }
 
-// The digits the slow way: the library's 18 correctly rounded digits, cut by hand.
+// The digits the slow way: the library's 18 correctly rounded digits, cut by hand. Where the
+// standard library cannot print with a precision, {fmt} prints them.
 std::string ReferenceDigits(double magnitude) {
   char buffer[40];
+#if defined(__cpp_lib_to_chars)
   const auto end =
       std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17)
           .ptr;
+#else
+  const auto end = fmt::format_to_n(buffer, sizeof buffer, "{:.17e}", magnitude).out;
+#endif
   const std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, buffer + 19);
   int exponent = std::stoi(std::string(buffer + 20, end)) + 1;
   std::string kept = digits.substr(0, 15);
@@ -157,7 +165,7 @@ TEST(FormatNumber, AgreesWithLibraryRounding) {
         value = std::pow(10.0, exponent(random));
         break;
       case 1:
-        value = std::bit_cast<double>(random() >> 1);
+        value = DoubleFromBits(random() >> 1);
         break;
       default:
         value = std::nextafter(std::pow(10.0, static_cast<int>(exponent(random))),
@@ -168,6 +176,25 @@ TEST(FormatNumber, AgreesWithLibraryRounding) {
     ASSERT_EQ(DigitsOf(FormatNumber(value)), ReferenceDigits(value)) << value;
   }
 }
+
+#if defined(__cpp_lib_to_chars)
+// A target whose standard library cannot print with a precision takes the digits of the
+// magnitudes outside 10^-4 to 10^18 from {fmt}: they must be the standard library's digits.
+TEST(FormatNumber, FmtPrintsTheStandardLibrarysDigits) {
+  std::mt19937_64 random(4932);
+  for (int i = 0; i < 100000; ++i) {
+    const double value = DoubleFromBits(random() >> 1);
+    if (!std::isfinite(value) || value == 0) continue;
+    char expected[40];
+    char* const expected_end =
+        std::to_chars(expected, expected + sizeof expected, value, std::chars_format::scientific, 17)
+            .ptr;
+    char actual[40];
+    char* const actual_end = fmt::format_to_n(actual, sizeof actual, "{:.17e}", value).out;
+    ASSERT_EQ(std::string(actual, actual_end), std::string(expected, expected_end));
+  }
+}
+#endif
 
 TEST(AppendNumber, AppendsToWhatIsThere) {
   std::string text = "x=";

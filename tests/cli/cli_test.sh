@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # End-to-end runs of the built batchcalc: standard output, standard error and exit status.
-# usage: cli_test.sh BATCHCALC [EMULATOR...]
+# usage: cli_test.sh [EMULATOR...] BATCHCALC
 set -u
+# Arguments beyond ASCII are UTF-8; Wine reads them in the locale's character set.
+export LC_ALL=C.UTF-8
 tool=("$@")
 tool[-1]=$(realpath "${tool[-1]}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 checks=0
+usage='usage: batchcalc [OPTIONS] [--] FORMULA [FILE...]\n       batchcalc [OPTIONS] -f FORMULA_FILE [--] [FILE...]\n'
 
 # check NAME EXPECTED_STATUS EXPECTED_STDOUT EXPECTED_STDERR INPUT ARGS...
 check() {
@@ -48,11 +51,37 @@ printf '5,6\nx\n' > "$work/bad"
 check "files in order" 0 '3\n3\n' '' '' 'A+B' data data
 check "standard input among files" 0 '3\n7\n3\n' '' '3,4\n' 'A+B' data - data
 check "bad field in a file" 1 '3\n11\n' "bad:2: 'x' is not a valid floating point value.\n" '' 'A+B' data bad data
+# A name beyond ASCII reaches the tool as UTF-8 (Windows: from UTF-16) and opens the file it names.
+printf '1,2\nx\n' > "$work/数据.csv"
+check "file name beyond ASCII" 1 '3\n' "数据.csv:2: 'x' is not a valid floating point value.\n" '' \
+  'A+B' 数据.csv
 check "missing file" 2 '3\n' 'batchcalc: cannot open nofile: No such file or directory\n' '' 'A+B' data nofile
-check "missing formula" 2 '' 'batchcalc: missing FORMULA\nusage: batchcalc [OPTIONS] [--] FORMULA [FILE...]\n' ''
-check "unknown option" 2 '' "batchcalc: unknown option '-x'\nusage: batchcalc [OPTIONS] [--] FORMULA [FILE...]\n" '' -x 'A'
-check "formula starting with minus needs --" 2 '' "batchcalc: unknown option '-A'\nusage: batchcalc [OPTIONS] [--] FORMULA [FILE...]\n" '' '-A'
+check "missing formula" 2 '' "batchcalc: missing FORMULA\n$usage" ''
+check "unknown option" 2 '' "batchcalc: unknown option '-x'\n$usage" '' -x 'A'
+check "formula starting with minus needs --" 2 '' "batchcalc: unknown option '-A'\n$usage" '' '-A'
 check "version" 0 'batchcalc 1.0.0.0\n' '' '' --version
+# The formula from a file: the file's text without a leading BOM and one final line break; every
+# argument is then a data file.
+printf 'A+2*(B+3*C)\n' > "$work/formula"
+printf '\xef\xbb\xbfA-B\r\n' > "$work/crlf"
+printf 'A+\nB' > "$work/lines"
+printf '' > "$work/empty"
+check "formula file" 0 '262\n' '' '12,23,34\n' -f formula
+check "--formula-file, a file with a BOM and CR LF" 0 '-1\n' '' '1,2\n' --formula-file crlf
+check "line breaks inside a formula file" 0 '3\n' '' '1,2\n' -f lines
+check "empty formula file" 0 'error\n' '<stdin>:1: 运算符过多或过少\n' '1,2\n' -v -f empty
+check "formula file, then data files only" 0 '-1\n3\n-1\n' '' '5,2\n' data -f crlf - data
+check "formula file after options end" 0 '-1\n' '' '' -f crlf -- data
+check "with a formula file FORMULA is a file" 2 '' 'batchcalc: cannot open A+B: No such file or directory\n' '' \
+  -f formula A+B
+check "missing formula file" 2 '' 'batchcalc: cannot open nofile: No such file or directory\n' '1\n' -f nofile
+check "-f without FILE" 2 '' "batchcalc: missing FILE after '-f'\n$usage" '' A -f
+check "--formula-file without FILE" 2 '' "batchcalc: missing FILE after '--formula-file'\n$usage" '' --formula-file
+check "two formula files" 2 '' "batchcalc: more than one formula file\n$usage" '' -f formula -f formula
+# A formula far longer than one argument may be (128 KiB on Linux): 300,000 letters.
+{ printf A; yes +A | head -n 299999 | tr -d '\n'; } > "$work/long"
+check "formula file longer than any argument" 0 '300000\n-300000\n' '' '1\n-1\n' -f long
+
 # Hostile bytes: each ends the run with a message that names the whole field.
 check "NUL byte in a field" 1 '' "<stdin>:1: 'a\xef\xbf\xbdb' is not a valid floating point value.\n" \
   'a\x00b\n' 'A'
@@ -70,9 +99,14 @@ if [ "${#tool[@]}" -eq 1 ]; then
     failures=$((failures + 1)); echo "FAIL full disk: $(cat "$work/err")"
   fi
   check "directory as a file" 2 '' 'batchcalc: cannot read .: Is a directory\n' '' 'A' .
+  check "directory as the formula file" 2 '' 'batchcalc: cannot read .: Is a directory\n' '' -f .
   checks=$((checks + 1))
   if printf '1\nx\n' | "${tool[@]}" A > /dev/full 2> "$work/err" || ! grep -q 'write error' "$work/err"; then
     failures=$((failures + 1)); echo "FAIL full disk before a bad field: $(cat "$work/err")"
+  fi
+  checks=$((checks + 1))
+  if "${tool[@]}" --help > /dev/full 2> "$work/err" || ! grep -q 'write error' "$work/err"; then
+    failures=$((failures + 1)); echo "FAIL help on a full disk: $(cat "$work/err")"
   fi
   printf '1\n' | "${tool[@]}" A >&- 2> "$work/err"
   status=$?
@@ -89,18 +123,31 @@ if [ "${#tool[@]}" -eq 1 ]; then
   fi
 
   # Regression: a line too long for memory aborted the tool and lost the lines already computed.
-  # Under a small address-space limit: a line that cannot be held, and one whose fields cannot.
+  # Under a small address-space limit a line that cannot be held runs out of memory after the
+  # lines before it, while a line of 10,000,000 fields needs no memory per field. glibc reserves
+  # 64 MiB of address space for each thread's heap: one heap keeps that out of the limit.
+  # limited NAME STATUS STDOUT STDERR LONG_LINE [ARGS...]: the input is "1", "2" and LONG_LINE's
+  # output; the formula A unless ARGS are given.
+  limited() {
+    local name=$1 status=$2 out=$3 err=$4 long_line=$5
+    shift 5
+    [ $# -gt 0 ] || set -- A
+    (ulimit -v 200000; { printf '1\n2\n'; eval "$long_line"; } |
+       MALLOC_ARENA_MAX=1 "${tool[@]}" "$@" > "$work/out" 2> "$work/err")
+    local got_status=$?
+    checks=$((checks + 1))
+    if [ "$got_status" -ne "$status" ] || [ "$(cat "$work/out")" != "$(printf '%b' "$out")" ] ||
+       [ "$(cat "$work/err")" != "$err" ]; then
+      failures=$((failures + 1))
+      echo "FAIL $name: status $got_status, stdout $(head -c 20 "$work/out" | od -c | head -1), stderr $(head -c 200 "$work/err")"
+    fi
+  }
   if (ulimit -v 200000 && "${tool[@]}" A < /dev/null) 2> /dev/null; then
-    for long_line in "head -c 300000000 /dev/zero | tr '\\0' 1" "yes 1, | head -c 30000000 | tr -d '\\n'"; do
-      (ulimit -v 200000; { printf '1\n2\n'; eval "$long_line"; } | "${tool[@]}" A > "$work/out" 2> "$work/err")
-      status=$?
-      checks=$((checks + 1))
-      if [ "$status" -ne 2 ] || [ "$(cat "$work/out")" != "$(printf '1\n2')" ] ||
-         [ "$(cat "$work/err")" != 'batchcalc: out of memory' ]; then
-        failures=$((failures + 1))
-        echo "FAIL out of memory ($long_line): status $status, stdout $(head -c 20 "$work/out" | od -c | head -1), stderr $(head -c 200 "$work/err")"
-      fi
-    done
+    limited "line that cannot be held" 2 '1\n2' 'batchcalc: out of memory' \
+      "head -c 300000000 /dev/zero | tr '\\0' 1"
+    limited "line of 10,000,000 fields" 0 '1\n2\n1' '' "yes 1, | head -c 29999998 | tr -d '\\n'"
+    { printf A; yes +A | head -n 1999999 | tr -d '\n'; } > "$work/huge"
+    limited "formula too long for memory" 2 '' 'batchcalc: out of memory' true -f "$work/huge"
   else
     echo "SKIP out of memory: the tool does not start under an address-space limit (sanitizer build)"
   fi

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Inputs of many chunks (the tool cuts its input into chunks of 256 KiB and computes them at once
+# on several threads): the lines come out in input order, each -v note right after the line it
+# explains, and a field that cannot be read ends the output although later chunks were computed.
+# usage: chunk_order_test.sh [EMULATOR...] BATCHCALC
+set -u
+tool=("$@")
+tool[-1]=$(realpath "${tool[-1]}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+readonly chunk_size=$((256 * 1024))
+failures=0
+
+# run NAME EXPECTED_STATUS EXPECTED_FILE ARGS...: standard output and error go to one file, so the
+# place of every note among the lines is compared too.
+run() {
+  local name=$1 status=$2 expected=$3
+  shift 3
+  "${tool[@]}" "$@" > got 2>&1
+  local got_status=$?
+  # Wine may print its own diagnostics; only the tool's lines are compared.
+  sed -i '/^[0-9a-f]\{4\}:\(err\|fixme\|warn\):/d' got
+  if [ "$got_status" != "$status" ] || ! cmp -s got "$expected"; then
+    failures=$((failures + 1))
+    echo "FAIL $name: status $got_status (want $status)"
+    diff "$expected" got | head -10
+  fi
+}
+
+seq 1 300000 > numbers
+run "seq through A gives its input back" 0 numbers A numbers
+
+# Rows "N,1" through A/B give N back; "N,0" gives "error" and a note. The rows that fail are the
+# last and the first of chunks, and a field that cannot be read starts a chunk in the middle.
+seq 1 300000 | sed 's/$/,1/' > rows
+last_line_of_chunk() { head -c $(($1 * chunk_size)) rows | wc -l; }
+failing="1"
+for chunk in 1 2 3; do
+  last=$(last_line_of_chunk "$chunk")
+  failing="$failing $last $((last + 1))"
+done
+stop=$(($(last_line_of_chunk 5) + 1))
+awk -v failing="$failing" -v stop="$stop" '
+  BEGIN { n = split(failing, f, " "); for (i = 1; i <= n; ++i) fails[f[i]] = 1 }
+  NR == stop { print "x,1"; next }
+  NR in fails { print NR ",0"; next }
+  { print }' rows > rows.tmp && mv rows.tmp rows
+awk -v failing="$failing" -v stop="$stop" '
+  BEGIN { n = split(failing, f, " "); for (i = 1; i <= n; ++i) fails[f[i]] = 1 }
+  NR == stop { print "rows:" NR ": '\''x'\'' is not a valid floating point value."; exit }
+  NR in fails { print "error"; print "rows:" NR ": 被0除错误"; next }
+  { print NR }' numbers > expected
+run "notes in place and a stop across chunks" 1 expected -v 'A/B' rows
+
+[ "$failures" -eq 0 ] && echo "passed"
+[ "$failures" -eq 0 ]
