@@ -10,6 +10,7 @@
 
 #include "calc/decimal_reading.h"
 #include "calc/errors.h"
+#include "calc/formula_scanner.h"
 
 namespace batchcalc {
 
@@ -22,8 +23,6 @@ constexpr int kExponentLimit = 500;
 // 1.18973149535723176502...e4932, has 4933 integer digits. Beyond it a text is not a number at all.
 constexpr int kExtendedMaxExponent = 4933;
 constexpr int kExtendedMaxBinaryExponent = 16320;
-
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The parts of a text that matched the grammar.
 struct Scanned {
