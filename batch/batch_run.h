@@ -35,8 +35,10 @@ class BatchRun {
   std::string last_error_;
 };
 
-// Empties `output_lines`, then appends one line per non-blank input line: the result's text or
-// "error". A field that cannot be read throws out; the lines appended before it stay.
+// The batch run in its reference form, over a list of lines: empties `output_lines`, then appends
+// one line per non-blank input line, the result's text or "error". A field that cannot be read
+// throws out; the lines appended before it stay. The programs run rows through BatchRun one at a
+// time instead (RunBatchOnBoxText for a box's text); the tests and fuzz targets use this form.
 void RunBatch(const std::vector<std::string>& input_lines, std::string_view formula,
               std::vector<std::string>& output_lines);
 

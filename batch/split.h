@@ -29,6 +29,9 @@ class FieldCursor {
   bool done_ = false;
 };
 
+// The row splitter in its reference form, an array of all the fields. The batch run walks a row
+// with FieldCursor instead; the tests and fuzz targets compare against this form.
+
 // 1 plus the number of bytes of `text` equal to `separator`: CountFields("1,,2", ',') -> 3.
 std::size_t CountFields(std::string_view text, char separator);
 

@@ -4,9 +4,9 @@
 
 #include "calc/errors.h"
 #include "calc/formula.h"
+#include "calc/formula_scanner.h"
 #include "calc/number_reading.h"
 #include "calc/number_text.h"
-#include "calc/text.h"
 
 namespace batchcalc {
 
@@ -14,13 +14,6 @@ namespace {
 
 // Stands for a letter's value in the arithmetic text while it is planned: any number would do.
 constexpr char kSlotMark = '0';
-
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool IsVariable(char c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool IsFormulaChar(char c) {
-  return IsDigit(c) || IsVariable(c) || c == '(' || c == ')' || c == '*' || c == '+' || c == '-' ||
-         c == '.' || c == '/';
-}
 
 constexpr std::size_t kUntouched = static_cast<std::size_t>(-1);
 
@@ -35,73 +28,64 @@ std::vector<std::size_t> FirstTouches(const std::vector<ReductionStep>& steps,
 }  // namespace
 
 CompiledFormula::CompiledFormula(std::string_view formula) : formula_(formula) {
-  std::string upper = FoldFullWidth(formula);
-  UpperCaseAscii(upper);
-
-  // The cleaned arithmetic text with a mark for every letter, once as a value of its own and
-  // once as a negative value, which is written "(-digits)". A value never starts with a minus, so
-  // it does not change where a minus is unary.
+  // The row's arithmetic text as the text path would clean it, with a mark for every letter: once
+  // with the letter's value as a number of its own, and once with it negative, "(-mark)".
   std::string arithmetic;
   std::string negative;
   std::vector<std::size_t> slot_at;
   std::vector<std::size_t> minus_at;
-  for (std::size_t i = 0; i < upper.size(); ++i) {
-    const char c = upper[i];
-    if (!IsFormulaChar(c)) continue;
-    if (IsVariable(c)) {
-      if (i > 0 && IsDigit(upper[i - 1])) {
-        arithmetic += '*';
-        negative += '*';
-      }
-      slot_at.push_back(arithmetic.size());
-      slots_.push_back({0, static_cast<std::uint32_t>(c - 'A')});
-      arithmetic += kSlotMark;
-      negative += "(0";
-      minus_at.push_back(negative.size());
-      negative += '-';
-      negative += kSlotMark;
-      negative += ')';
-      continue;
-    }
-    if (c == '-' && (arithmetic.empty() || arithmetic.back() == '(')) {
-      arithmetic += '0';
-      negative += '0';
-    }
-    arithmetic += c;
-    negative += c;
-  }
-  for (const Slot& slot : slots_) {
-    values_needed_ = std::max<std::size_t>(values_needed_, slot.variable + 1);
-  }
+  ScanFormula(
+      formula,
+      [&](char c) {
+        AppendCleaned(c, arithmetic);
+        AppendCleaned(c, negative);
+      },
+      [&](std::size_t variable) {
+        slot_at.push_back(arithmetic.size());
+        slots_.push_back({0, static_cast<std::uint32_t>(variable)});
+        values_needed_ = std::max(values_needed_, variable + 1);
+        AppendCleaned(kSlotMark, arithmetic);
+        for (const char c : {'(', '-', kSlotMark, ')'}) {
+          AppendCleaned(c, negative);
+          if (c == '-') minus_at.push_back(negative.size() - 1);
+        }
+      });
+
+  // Planning once gives every row the value, or the error, of its own text only where any value
+  // of any letter enters that text as one operand and changes nothing else about it:
+  // - No letter touches a digit, a point or another letter (NumberSlots). Otherwise the value's
+  //   digits run into that number, and how many operands there are depends on them.
+  // - A value never starts with a minus, so it cannot change which minus is unary. A negative
+  //   value is written "(-digits)", which cleans to the group "(0-digits)"; and operators bind
+  //   operands by their order alone, whatever brackets stand between them. So the group acts as
+  //   the one operand -digits only where its own minus joins its 0 and its digits before any
+  //   other step touches either (NegativeValuesStayOperands); then every other step is the same
+  //   as with the value written bare.
+  // - The text with the marks passes the checks and its numbers can be read (Plan). A text that
+  //   fails is left to the rows, whose messages quote their own values.
+  // A row then only reads each value back as its text would (OperandFor) and applies the steps.
   planned_ = NumberSlots(arithmetic, slot_at) && NegativeValuesStayOperands(negative, minus_at) &&
              Plan(arithmetic);
 }
 
-// A letter next to a digit, a point or another letter runs into that number, so its value
-// changes the text's structure. Otherwise each letter is one operand, numbered here.
+// Numbers the operand of every letter; false when a letter's mark is not a number run of its own.
 bool CompiledFormula::NumberSlots(const std::string& arithmetic,
                                   const std::vector<std::size_t>& slot_at) {
-  for (const std::size_t at : slot_at) {
-    const bool joined = (at > 0 && IsNumberChar(arithmetic[at - 1])) ||
-                        (at + 1 < arithmetic.size() && IsNumberChar(arithmetic[at + 1]));
-    if (joined) return false;
-  }
   std::size_t slot = 0;
   std::size_t operand = 0;
-  for (std::size_t i = 0; i < arithmetic.size(); ++i) {
-    if (!IsNumberChar(arithmetic[i]) || (i > 0 && IsNumberChar(arithmetic[i - 1]))) continue;
-    if (slot < slot_at.size() && slot_at[slot] == i) {
-      slots_[slot++].operand = static_cast<std::uint32_t>(operand);
+  bool apart = true;
+  ScanArithmetic(arithmetic, [&](const ArithmeticToken& token) {
+    if (!token.IsNumber()) return;
+    for (; slot < slot_at.size() && slot_at[slot] < token.at + token.text.size(); ++slot) {
+      apart = apart && slot_at[slot] == token.at && token.text.size() == 1;
+      slots_[slot].operand = static_cast<std::uint32_t>(operand);
     }
     ++operand;
-  }
-  return true;
+  });
+  return apart;
 }
 
-// Operators bind operands by their order alone, whatever brackets stand between them, so the
-// group "(0-x)" of a negative value acts as the operand -x only where its own minus joins its 0
-// and its x before any other step touches either. Then every other step is the same as with the
-// value written bare.
+// Whether the minus of every negative value's group joins the group's 0 and value first.
 bool CompiledFormula::NegativeValuesStayOperands(const std::string& negative,
                                                  const std::vector<std::size_t>& minus_at) {
   try {
@@ -114,28 +98,28 @@ bool CompiledFormula::NegativeValuesStayOperands(const std::string& negative,
   std::size_t operands = 0;
   std::size_t operators = 0;
   std::size_t group = 0;
-  for (std::size_t i = 0; i < negative.size() && group < minus_at.size(); ++i) {
-    if (i == minus_at[group]) {
+  bool stay = true;
+  ScanArithmetic(negative, [&](const ArithmeticToken& token) {
+    if (group < minus_at.size() && token.at == minus_at[group]) {
       // The group's minus is binary operator number `operators`; its 0 is operand operands - 1.
-      // The first step that touches the 0 or the x must be the one that joins just the two.
+      // The first step that touches the 0 or the value must be the one that joins just the two.
       const std::size_t zero = operands - 1;
       const std::size_t step = first_touch[zero];
       const bool joins_first = step != kUntouched && step == first_touch[zero + 1] &&
                                steps[step].left == zero && steps[step].right == zero + 1;
-      if (operators != zero || !joins_first) return false;
+      stay = stay && operators == zero && joins_first;
       ++group;
     }
-    if (IsNumberChar(negative[i])) {
-      if (i == 0 || !IsNumberChar(negative[i - 1])) ++operands;
-    } else if (negative[i] != '(' && negative[i] != ')') {
+    if (token.IsNumber()) {
+      ++operands;
+    } else if (IsOperator(token.Symbol())) {
       ++operators;
     }
-  }
-  return true;
+  });
+  return stay;
 }
 
-// Checks the text and reads its numbers once. A text that fails here is left to the rows, whose
-// messages quote their own values.
+// Checks the text and reads its numbers once.
 bool CompiledFormula::Plan(const std::string& arithmetic) {
   try {
     CheckExpression(arithmetic);

@@ -10,10 +10,9 @@
 
 namespace batchcalc {
 
-// A formula prepared once for a whole run. Where every letter of the formula stands apart from
-// digits, points and other letters, each letter is one operand whatever its value, so the text is
-// checked, its numbers read and its order of operations planned once; each row then only applies
-// the planned steps to its values. Any other formula is evaluated row by row as text.
+// A formula prepared once for a whole run. Where that is safe (the constructor says when), the
+// text is checked, its numbers read and its order of operations planned once, and each row only
+// applies the planned steps to its values. Any other formula is evaluated row by row as text.
 class CompiledFormula {
  public:
   explicit CompiledFormula(std::string_view formula);

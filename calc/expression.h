@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 namespace batchcalc {
@@ -11,14 +10,5 @@ namespace batchcalc {
 // Throws FormulaError (unbalanced brackets, operator count, division by zero), ConversionError for
 // a run such as "1..2", OverflowError for a number or result beyond the Double range.
 double EvaluateExpression(std::string_view text);
-
-inline constexpr std::ptrdiff_t kNoOperator = -1;
-
-// The index of the first "*" or "/" in text[first..last]; `first` when there is none;
-// kNoOperator when last < first.
-std::ptrdiff_t FindOperator(std::string_view text, std::ptrdiff_t first, std::ptrdiff_t last);
-
-// How many characters of text[0..last] are neither "(" nor ")"; 0 when last < 0.
-std::ptrdiff_t CountBinaryOperators(std::string_view text, std::ptrdiff_t last);
 
 }  // namespace batchcalc

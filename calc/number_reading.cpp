@@ -1,7 +1,5 @@
 #include "calc/number_reading.h"
 
-#include <fast_float/fast_float.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,7 +8,9 @@
 #include <system_error>
 #include <vector>
 
+#include "calc/decimal_reading.h"
 #include "calc/errors.h"
+#include "calc/formula_scanner.h"
 
 namespace batchcalc {
 
@@ -23,8 +23,6 @@ constexpr int kExponentLimit = 500;
 // 1.18973149535723176502...e4932, has 4933 integer digits. Beyond it a text is not a number at all.
 constexpr int kExtendedMaxExponent = 4933;
 constexpr int kExtendedMaxBinaryExponent = 16320;
-
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The parts of a text that matched the grammar.
 struct Scanned {
@@ -197,16 +195,15 @@ double ReadNumber(std::string_view text) {
   if (digits.empty()) return number.negative ? -0.0 : 0.0;
   if (BeyondExtended(digits, exponent)) throw ConversionError(std::string(text));
 
-  // "-0.ddd" followed by "e<exponent>" is a text that fast_float reads with correct rounding.
+  // "-0.ddd" followed by "e<exponent>" is a text that ReadDecimal reads with correct rounding.
   std::string canonical = number.negative ? "-0." : "0.";
   canonical += digits;
   canonical += 'e';
   canonical += std::to_string(exponent);
   double value = 0;
   const auto [end, error] =
-      fast_float::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
-  // Below the Double range the value is zero; above it, it cannot be stored. Some versions of
-  // fast_float report these as out of range, others read them as zero or infinity.
+      ReadDecimal(canonical.data(), canonical.data() + canonical.size(), value);
+  // Below the Double range the value is zero; above it, it cannot be stored.
   if (error == std::errc::result_out_of_range || std::isinf(value)) {
     if (exponent < 0) return number.negative ? -0.0 : 0.0;
     throw OverflowError();

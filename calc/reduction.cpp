@@ -3,16 +3,12 @@
 #include <cmath>
 
 #include "calc/errors.h"
+#include "calc/formula_scanner.h"
 #include "calc/number_reading.h"
 
 namespace batchcalc {
 
 namespace {
-
-constexpr bool IsOperatorChar(char c) {
-  return c == '(' || c == ')' || c == '*' || c == '+' || c == '-' || c == '/';
-}
-constexpr bool IsMultiplicative(char c) { return c == '*' || c == '/'; }
 
 void CheckBrackets(const std::string& text) {
   std::ptrdiff_t open = 0;
@@ -29,14 +25,14 @@ void CheckOperatorCount(const std::string& text) {
   std::size_t numbers = 0;
   std::size_t operators = 0;
   std::size_t pairs = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsNumberChar(text[i])) {
-      if (i == 0 || !IsNumberChar(text[i - 1])) ++numbers;
+  ScanArithmetic(text, [&](const ArithmeticToken& token) {
+    if (token.IsNumber()) {
+      ++numbers;
     } else {
       ++operators;
-      if (text[i] == '(') ++pairs;
+      if (token.Symbol() == '(') ++pairs;
     }
-  }
+  });
   if (numbers == 0 || operators != 2 * pairs + numbers - 1) {
     throw FormulaError(kOperatorCountMessage + text);
   }
@@ -104,11 +100,7 @@ double Apply(char op, double a, double b) {
 std::string CleanExpression(std::string_view text) {
   std::string cleaned;
   cleaned.reserve(text.size() + 1);
-  for (const char c : text) {
-    if (!IsNumberChar(c) && !IsOperatorChar(c)) continue;
-    if (c == '-' && (cleaned.empty() || cleaned.back() == '(')) cleaned += '0';
-    cleaned += c;
-  }
+  for (const char c : text) AppendCleaned(c, cleaned);
   return cleaned;
 }
 
@@ -119,30 +111,22 @@ void CheckExpression(const std::string& cleaned) {
 
 std::vector<double> ReadOperands(std::string_view cleaned) {
   std::vector<double> operands;
-  for (std::size_t i = 0; i < cleaned.size();) {
-    if (!IsNumberChar(cleaned[i])) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < cleaned.size() && IsNumberChar(cleaned[end])) ++end;
-    operands.push_back(ReadNumber(cleaned.substr(i, end - i)));
-    i = end;
-  }
+  ScanArithmetic(cleaned, [&operands](const ArithmeticToken& token) {
+    if (token.IsNumber()) operands.push_back(ReadNumber(token.text));
+  });
   return operands;
 }
 
 std::vector<ReductionStep> PlanReduction(std::string_view cleaned) {
   std::string binary_operators;
   std::size_t operands = 0;
-  for (std::size_t i = 0; i < cleaned.size(); ++i) {
-    const char c = cleaned[i];
-    if (IsNumberChar(c)) {
-      if (i == 0 || !IsNumberChar(cleaned[i - 1])) ++operands;
-    } else if (c != '(' && c != ')') {
-      binary_operators += c;
+  ScanArithmetic(cleaned, [&](const ArithmeticToken& token) {
+    if (token.IsNumber()) {
+      ++operands;
+    } else if (IsOperator(token.Symbol())) {
+      binary_operators += token.Symbol();
     }
-  }
+  });
 
   // Groups are finished in the order of their closing brackets, each before anything outside it.
   Planner planner(std::move(binary_operators), operands);
@@ -156,7 +140,7 @@ std::vector<ReductionStep> PlanReduction(std::string_view cleaned) {
       planner.PlanGroup(pending.data() + group_start.back(), pending.data() + pending.size());
       pending.resize(group_start.back());
       group_start.pop_back();
-    } else if (!IsNumberChar(c)) {
+    } else if (IsOperator(c)) {
       pending.push_back(next_operator++);
     }
   }

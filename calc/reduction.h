@@ -11,15 +11,13 @@ namespace batchcalc {
 // The stages of evaluating an arithmetic text, shared by EvaluateExpression and by formulas that
 // are compiled once for a whole run.
 
-// Keeps only digits, ".", brackets and operators, and writes a 0 in front of every unary minus
-// (the first character, or right after "("), so that every remaining minus is binary.
+// The text with every character passed through AppendCleaned: only digits, ".", brackets and
+// operators kept, and a 0 written in front of every unary minus.
 std::string CleanExpression(std::string_view text);
 
 // Throws FormulaError when the brackets of a cleaned text do not pair up, or when it does not
 // hold exactly one binary operator fewer than numbers.
 void CheckExpression(const std::string& cleaned);
-
-constexpr bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
 // Reads every number of a checked text, from the left: operand i is the i-th run of digits and
 // points. Throws ConversionError or OverflowError for the first run that cannot be stored.

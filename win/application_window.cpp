@@ -1,5 +1,6 @@
 #include "win/application_window.h"
 
+#include "win/program_icon.h"
 #include "win/window_class.h"
 #include "win/windows_error.h"
 
@@ -18,6 +19,8 @@ ApplicationWindow::ApplicationWindow(HINSTANCE instance, const std::wstring& tit
   window_class.lpfnWndProc = MessageRouter<ApplicationWindow>::WindowProc;
   window_class.hInstance = instance;
   window_class.lpszClassName = kWindowClass;
+  // The task bar and Alt+Tab show the icon of the window that stands for the program.
+  SetProgramIcons(window_class);
   RegisterWindowClassOnce(window_class);
   if (CreateWindowExW(0, kWindowClass, title.c_str(), kStyle, GetSystemMetrics(SM_CXSCREEN) / 2,
                       GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance,
@@ -46,7 +49,7 @@ LRESULT ApplicationWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
       if (main_window_ == nullptr) break;
       // Closing the task-bar entry closes the program as the main window's close button does.
       if ((wparam & 0xFFF0) == SC_CLOSE) {
-        PostMessageW(main_window_, WM_CLOSE, 0, 0);
+        PostMessageW(main_window_, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
       }
       if ((wparam & 0xFFF0) == SC_RESTORE) {

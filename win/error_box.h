@@ -11,7 +11,8 @@ namespace batchcalc::win {
 // "Floating point overflow" -> L"Floating point overflow.", "" -> L"".
 std::wstring ErrorBoxText(std::string_view message);
 
-// The standard error box, modal to `owner`: error icon, one OK button.
+// The standard error box, modal to `owner` and to the window that owns `owner`: error icon, one
+// OK button.
 void ShowErrorBox(HWND owner, std::string_view message, const std::wstring& title);
 
 }  // namespace batchcalc::win

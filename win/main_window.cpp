@@ -2,19 +2,21 @@
 
 #include <windowsx.h>
 
-#include <array>
-#include <stdexcept>
+#include <exception>
 #include <string>
 
 #include "batch/box_batch.h"
 #include "win/error_box.h"
+#include "win/main_controls.h"
+#include "win/main_texts.h"
 #include "win/open_target.h"
 #include "win/placement.h"
+#include "win/program_icon.h"
 #include "win/wide_text.h"
 #include "win/window_class.h"
+#include "win/window_colours.h"
 #include "win/window_text.h"
 #include "win/windows_error.h"
-#include "res/resource.h"
 
 namespace batchcalc::win {
 
@@ -26,108 +28,16 @@ constexpr DWORD kFrameStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kFrameExStyle = 0;
 
-constexpr DWORD kLabel = SS_LEFT | SS_NOPREFIX;
-constexpr DWORD kBox = WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
-constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
-
-struct ControlLayout {
-  ControlId id;
-  const wchar_t* window_class;
-  // Null for the texts known only at run time: the maker's host and the usage text.
-  const wchar_t* text;
-  DWORD style;
-  DWORD ex_style;
-  // Labels size themselves to their caption: their width and height here are 0.
-  RECT place;  // left, top, width, height
-};
-
-// In the order of creation, which is the tab order of the controls that take the focus.
-constexpr std::array<ControlLayout, 14> kControls = {{
-    {kLabel1, L"STATIC", L"变量值（多个变量以英文的逗号隔开）", kLabel, 0, {8, 8, 0, 0}},
-    {kLabel2, L"STATIC", L"运算结果", kLabel, 0, {544, 8, 0, 0}},
-    {kMmo1,
-     L"EDIT",
-     L"",
-     kBox | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL,
-     WS_EX_CLIENTEDGE,
-     {8, 30, 272, 219}},
-    {kMmo2, L"EDIT", L"", kBox | WS_VSCROLL, WS_EX_CLIENTEDGE, {435, 30, 272, 219}},
-    {kLbl2, L"STATIC", L"官方网址", kLabel, 0, {312, 88, 0, 0}},
-    {kLbl3, L"STATIC", nullptr, kLabel | SS_NOTIFY, 0, {286, 120, 0, 0}},
-    {kLbl5, L"STATIC", L"Zarvik软件工作室", kLabel, 0, {285, 152, 0, 0}},
-    {kLbl4, L"STATIC", L"专业定做各类软件", kLabel, 0, {286, 184, 0, 0}},
-    {kBtn1, L"BUTTON", L"粘贴数据", kButton, 0, {96, 272, 97, 33}},
-    {kBtn2, L"BUTTON", L"复制结果", kButton, 0, {519, 272, 97, 33}},
-    {kLbl1, L"STATIC", L"公式", kLabel, 0, {32, 314, 0, 0}},
-    {kEdt1,
-     L"EDIT",
-     L"",
-     WS_TABSTOP | ES_AUTOHSCROLL | ES_UPPERCASE,
-     WS_EX_CLIENTEDGE,
-     {96, 311, 593, 24}},
-    {kMmo3,
-     L"EDIT",
-     nullptr,
-     kBox | ES_READONLY,
-     0,
-     {0, kClientSize.cy - kMmo3Height, kClientSize.cx, kMmo3Height}},
-    {kBtn3, L"BUTTON", L"批量计算", kButton, 0, {288, 340, 113, 36}},
-}};
-
-constexpr std::array<UINT, 3> kUsageLines = {IDS_USAGE_LINE1, IDS_USAGE_LINE2, IDS_USAGE_LINE3};
-
-std::wstring MakerHost() { return ToWide(BATCHCALC_MAKER_HOST); }
-
-std::wstring UsageText(HINSTANCE instance) {
-  std::wstring text;
-  for (const UINT id : kUsageLines) {
-    const wchar_t* line = nullptr;
-    // With a zero buffer size the string comes back as a pointer into the resource.
-    const int length = LoadStringW(instance, id, reinterpret_cast<wchar_t*>(&line), 0);
-    if (length <= 0) ThrowLastError("LoadStringW");
-    if (!text.empty()) text += L"\r\n";
-    text.append(line, static_cast<std::size_t>(length));
-  }
-  return text;
-}
-
-UniqueFont CreateWindowFont(LONG weight, bool underline) {
-  const HFONT font =
-      CreateFontW(-kFontHeight, 0, 0, 0, static_cast<int>(weight), FALSE, underline ? TRUE : FALSE,
-                  FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                  DEFAULT_PITCH | FF_DONTCARE, kFontFace);
-  if (font == nullptr) throw WindowsError("CreateFontW", ERROR_INVALID_HANDLE);
-  return UniqueFont(font);
-}
-
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = procedure;
   window_class.hInstance = instance;
-  window_class.hIcon = static_cast<HICON>(
-      LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-  window_class.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN),
-                                                       IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                       GetSystemMetrics(SM_CYSMICON), 0));
+  SetProgramIcons(window_class);
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   window_class.lpszClassName = kWindowClass;
   RegisterWindowClassOnce(window_class);
-}
-
-COLORREF LabelColour(int id) {
-  switch (id) {
-    case kLbl2:
-      return kMaroon;
-    case kLbl3:
-      return kNavy;
-    case kLbl4:
-    case kLbl5:
-      return kPurple;
-    default:
-      return GetSysColor(COLOR_WINDOWTEXT);
-  }
 }
 
 }  // namespace
@@ -136,10 +46,7 @@ TForm_main::TForm_main(HINSTANCE instance, std::wstring application_title)
     : instance_(instance),
       application_title_(std::move(application_title)),
       application_(instance, application_title_),
-      opener_(OpenTarget),
-      font_(CreateWindowFont(FW_NORMAL, false)),
-      bold_font_(CreateWindowFont(FW_BOLD, false)),
-      link_font_(CreateWindowFont(FW_BOLD, true)) {
+      opener_(OpenTarget) {
   RegisterWindowClass(instance_, MessageRouter<TForm_main>::WindowProc);
   RECT frame = {0, 0, kClientSize.cx, kClientSize.cy};
   if (!AdjustWindowRectEx(&frame, kFrameStyle, FALSE, kFrameExStyle)) {
@@ -154,7 +61,7 @@ TForm_main::TForm_main(HINSTANCE instance, std::wstring application_title)
     ThrowLastError("CreateWindowExW");
   }
   application_.SetMainWindow(Handle());
-  CreateControls();
+  CreateMainControls(Handle(), instance_, fonts_);
 }
 
 void TForm_main::Show(int start_show_command) {
@@ -167,49 +74,6 @@ void TForm_main::Show(int start_show_command) {
     ShowWindow(Handle(), show_command);
   }
   UpdateWindow(Handle());
-}
-
-void TForm_main::CreateControls() {
-  const std::wstring host = MakerHost();
-  const std::wstring usage = UsageText(instance_);
-  for (const ControlLayout& layout : kControls) {
-    const wchar_t* text = layout.text != nullptr ? layout.text
-                          : layout.id == kLbl3   ? host.c_str()
-                                                 : usage.c_str();
-    const HWND control = CreateWindowExW(
-        layout.ex_style, layout.window_class, text, WS_CHILD | WS_VISIBLE | layout.style,
-        static_cast<int>(layout.place.left), static_cast<int>(layout.place.top),
-        static_cast<int>(layout.place.right), static_cast<int>(layout.place.bottom), Handle(),
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance_, nullptr);
-    if (control == nullptr) ThrowLastError("CreateWindowExW");
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(layout.id)), FALSE);
-    if (layout.place.right == 0) SizeToCaption(control);
-    // The boxes take any amount of text: 0 lifts the limit.
-    if (lstrcmpiW(layout.window_class, L"EDIT") == 0) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
-  }
-}
-
-HFONT TForm_main::FontFor(ControlId id) const {
-  switch (id) {
-    case kLbl2:
-      return bold_font_.get();
-    case kLbl3:
-      return link_font_.get();
-    default:
-      return font_.get();
-  }
-}
-
-void TForm_main::SizeToCaption(HWND label) const {
-  const std::wstring caption = WindowText(label);
-  const WindowDc dc(label);
-  const SelectedObject font(dc.Get(),
-                            reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
-  RECT extent = {0, 0, 0, 0};
-  DrawTextW(dc.Get(), caption.c_str(), static_cast<int>(caption.size()), &extent,
-            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  SetWindowPos(label, nullptr, 0, 0, extent.right - extent.left, extent.bottom - extent.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm_main::btn1Click() {
@@ -228,14 +92,30 @@ void TForm_main::btn3Click() {
   const std::string input = ToUtf8(WindowText(Control(kMmo1)));
   const std::string formula = ToUtf8(WindowText(Control(kEdt1)));
   std::string output;
+  std::exception_ptr failure;
   try {
     RunBatchOnBoxText(input, formula, output);
   } catch (...) {
-    // The rows computed before the failing one stay in the output box.
-    ReplaceWindowText(Control(kMmo2), ToWide(output));
-    throw;
+    failure = std::current_exception();
   }
-  ReplaceWindowText(Control(kMmo2), ToWide(output));
+  // The rows computed before a failing one stay in the output box. The user is told of the
+  // first error: a row's error outranks a box that could not take the lines before it.
+  try {
+    ShowOutput(ToWide(output));
+  } catch (...) {
+    if (!failure) throw;
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TForm_main::ShowOutput(std::wstring_view text) {
+  const HWND box = Control(kMmo2);
+  ReplaceWindowText(box, text);
+  // One WM_SETTEXT for speed, then the caret and the view where appending line by line leaves
+  // them: after the last line.
+  const auto end = static_cast<WPARAM>(text.size());
+  SendMessageW(box, EM_SETSEL, end, static_cast<LPARAM>(end));
+  SendMessageW(box, EM_SCROLLCARET, 0, 0);
 }
 
 void TForm_main::lbl3Click() { opener_(L"http://" + MakerHost(), L"", SW_SHOWNORMAL); }
@@ -247,7 +127,9 @@ LRESULT TForm_main::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       OnActivate(wparam);
       return 0;
     case WM_CLOSE:
-      OnClose();
+      // Only the user's close command closes the window (see OnSysCommand). A multi-line box
+      // posts WM_CLOSE to its parent on Esc once the dialog keyboard has seen it, and that
+      // must not throw away the user's rows.
       return 0;
     case WM_COMMAND:
       OnCommand(wparam);
@@ -287,13 +169,22 @@ void TForm_main::OnActivate(WPARAM wparam) {
 }
 
 bool TForm_main::OnSysCommand(WPARAM wparam) {
-  // The program minimises as a whole, through its task-bar entry, which owns this window.
-  if ((wparam & 0xFFF0) != SC_MINIMIZE) return false;
-  application_.Minimise(SW_MINIMIZE);
-  return true;
+  switch (wparam & 0xFFF0) {
+    case SC_MINIMIZE:
+      // The program minimises as a whole, through its task-bar entry, which owns this window.
+      application_.Minimise(SW_MINIMIZE);
+      return true;
+    case SC_CLOSE:
+      // The close button, the system menu, Alt+F4 and the task-bar entry. While the error box
+      // is open this window is disabled and the request waits for OK.
+      if (IsWindowEnabled(Handle())) Close();
+      return true;
+    default:
+      return false;
+  }
 }
 
-void TForm_main::OnClose() {
+void TForm_main::Close() {
   DestroyWindow(Handle());
   PostQuitMessage(0);
 }
@@ -325,12 +216,7 @@ void TForm_main::OnCommand(WPARAM wparam) {
 }
 
 LRESULT TForm_main::OnCtlColorStatic(HDC dc, HWND control) {
-  // The read-only usage box asks as a static does, but keeps the colours of a box.
-  const int id = GetDlgCtrlID(control);
-  const int background = id == kMmo3 ? COLOR_WINDOW : COLOR_BTNFACE;
-  SetTextColor(dc, id == kMmo3 ? GetSysColor(COLOR_WINDOWTEXT) : LabelColour(id));
-  SetBkColor(dc, GetSysColor(background));
-  return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
+  return reinterpret_cast<LRESULT>(ColourStatic(dc, GetDlgCtrlID(control)));
 }
 
 void TForm_main::OnNcDestroy() {
@@ -340,14 +226,26 @@ void TForm_main::OnNcDestroy() {
 }
 
 void TForm_main::OnNextDlgCtl(WPARAM wparam, LPARAM lparam) {
-  // A multi-line box asks its parent to move the focus on Tab; a plain window does not do that
-  // by itself as a dialog does.
-  if (LOWORD(lparam) != 0) {
-    SetFocus(reinterpret_cast<HWND>(wparam));
-    return;
+  // Tab, Shift+Tab and the arrow keys over a button come here; a plain window does not move the
+  // focus by itself as a dialog does.
+  const HWND next = NextFocus(wparam, lparam);
+  if (next == nullptr) return;
+  // As in a dialog, a text box entered by the keyboard has its text selected.
+  if ((SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) {
+    SendMessageW(next, EM_SETSEL, 0, -1);
   }
-  const HWND next = GetNextDlgTabItem(Handle(), GetFocus(), wparam != 0 ? TRUE : FALSE);
-  if (next != nullptr) SetFocus(next);
+  SetFocus(next);
+}
+
+HWND TForm_main::NextFocus(WPARAM wparam, LPARAM lparam) const {
+  const HWND focus = GetFocus();
+  if (LOWORD(lparam) == 0) return GetNextDlgTabItem(Handle(), focus, wparam != 0 ? TRUE : FALSE);
+  const auto target = reinterpret_cast<HWND>(wparam);
+  if ((GetWindowLongPtrW(target, GWL_STYLE) & WS_TABSTOP) != 0) return target;
+  // An arrow key names the neighbour in creation order, which may be a label: labels take no
+  // focus, so the key moves on to the next control of the tab order in that direction.
+  const bool backwards = GetNextDlgGroupItem(Handle(), focus, TRUE) == target;
+  return GetNextDlgTabItem(Handle(), focus, backwards ? TRUE : FALSE);
 }
 
 bool TForm_main::OnSetCursor(HWND under_cursor) {

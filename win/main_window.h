@@ -10,6 +10,7 @@
 #include "win/main_layout.h"
 #include "win/unique_handles.h"
 #include "win/window_class.h"
+#include "win/window_fonts.h"
 
 namespace batchcalc::win {
 
@@ -46,27 +47,25 @@ class TForm_main {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
   void OnActivate(WPARAM wparam);
-  void OnClose();
   void OnCommand(WPARAM wparam);
   LRESULT OnCtlColorStatic(HDC dc, HWND control);
   void OnNcDestroy();
   void OnNextDlgCtl(WPARAM wparam, LPARAM lparam);
+  HWND NextFocus(WPARAM wparam, LPARAM lparam) const;
   bool OnSetCursor(HWND under_cursor);
   void OnSize(int width, int height);
   bool OnSysCommand(WPARAM wparam);
 
-  void CreateControls();
-  HFONT FontFor(ControlId id) const;
-  void SizeToCaption(HWND label) const;
+  void Close();
+  // Replaces the output box's text and puts the caret after it, scrolled into view.
+  void ShowOutput(std::wstring_view text);
 
   HINSTANCE instance_;
   std::wstring application_title_;
   // Owns the main window, so the task bar shows the application title rather than the caption.
   ApplicationWindow application_;
   Opener opener_;
-  UniqueFont font_;
-  UniqueFont bold_font_;
-  UniqueFont link_font_;
+  WindowFonts fonts_;
   // Declared after the fonts, so the controls are gone before their fonts are deleted.
   UniqueWindow window_;
   HWND last_focus_ = nullptr;

@@ -5,7 +5,24 @@
 
 namespace batchcalc::win {
 
+namespace {
+
+bool KeyDown(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0; }
+
+bool IsTabFor(HWND form, const MSG& message) {
+  return message.message == WM_KEYDOWN && message.wParam == VK_TAB && !KeyDown(VK_CONTROL) &&
+         !KeyDown(VK_MENU) && (message.hwnd == form || IsChild(form, message.hwnd));
+}
+
+}  // namespace
+
 void DispatchToForm(HWND form, const MSG& message) {
+  if (form != nullptr && IsTabFor(form, message)) {
+    // The window moves the focus itself. The dialog keyboard would, in a window that is no
+    // dialog, make a push button reached by Tab the default one, and Enter would then press it.
+    SendMessageW(form, WM_NEXTDLGCTL, KeyDown(VK_SHIFT) ? TRUE : FALSE, 0);
+    return;
+  }
   if (form != nullptr && IsDialogMessageW(form, const_cast<MSG*>(&message))) return;
   TranslateMessage(&message);
   DispatchMessageW(&message);

@@ -6,8 +6,9 @@ namespace batchcalc::win {
 
 class TForm_main;
 
-// Hands one message to its window. The dialog keyboard of `form` sees it first, for Tab and
-// Shift+Tab between the controls; `form` may be null once the window is gone.
+// Hands one message to its window. Tab and Shift+Tab go to `form` as WM_NEXTDLGCTL; the dialog
+// keyboard of `form` sees every other message first, for the arrow keys and to keep Enter and Esc
+// from the controls that do not take them. `form` may be null once the window is gone.
 void DispatchToForm(HWND form, const MSG& message);
 
 // Runs until the main window is closed; returns the program's exit code.

@@ -118,17 +118,17 @@ TEST(EvaluateExpression, FirstFailureWins) {
 }
 
 TEST(FindOperator, FirstMultiplicativeElseFirst) {
-  EXPECT_EQ(FindOperator("+-*/", 0, 3), 2);
-  EXPECT_EQ(FindOperator("+-*/", 3, 3), 3);
-  EXPECT_EQ(FindOperator("+-+-", 1, 3), 1);
-  EXPECT_EQ(FindOperator("(+*)", 1, 1), 1);
-  EXPECT_EQ(FindOperator("+-", 1, 0), kNoOperator);
+  EXPECT_EQ(testing::FindOperator("+-*/", 0, 3), 2);
+  EXPECT_EQ(testing::FindOperator("+-*/", 3, 3), 3);
+  EXPECT_EQ(testing::FindOperator("+-+-", 1, 3), 1);
+  EXPECT_EQ(testing::FindOperator("(+*)", 1, 1), 1);
+  EXPECT_EQ(testing::FindOperator("+-", 1, 0), testing::kNoOperator);
 }
 
 TEST(CountBinaryOperators, SkipsBrackets) {
-  EXPECT_EQ(CountBinaryOperators("(+(*)-)", 6), 3);
-  EXPECT_EQ(CountBinaryOperators("(+(*)-)", 3), 2);
-  EXPECT_EQ(CountBinaryOperators("+", -1), 0);
+  EXPECT_EQ(testing::CountBinaryOperators("(+(*)-)", 6), 3);
+  EXPECT_EQ(testing::CountBinaryOperators("(+(*)-)", 3), 2);
+  EXPECT_EQ(testing::CountBinaryOperators("+", -1), 0);
 }
 
 // Long and deeply nested texts take time linear in their length and no deep recursion.

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "calc/errors.h"
-#include "calc/expression.h"
 #include "calc/number_reading.h"
 #include "calc/number_text.h"
 #include "calc/text.h"
@@ -49,6 +48,24 @@ void ReduceAt(std::string& operators, std::vector<double>& operands, std::ptrdif
 }
 
 }  // namespace
+
+std::ptrdiff_t FindOperator(std::string_view text, std::ptrdiff_t first, std::ptrdiff_t last) {
+  if (last < first) return kNoOperator;
+  for (std::ptrdiff_t i = first; i <= last; ++i) {
+    const char c = text[static_cast<std::size_t>(i)];
+    if (c == '*' || c == '/') return i;
+  }
+  return first;
+}
+
+std::ptrdiff_t CountBinaryOperators(std::string_view text, std::ptrdiff_t last) {
+  std::ptrdiff_t count = 0;
+  for (std::ptrdiff_t i = 0; i <= last; ++i) {
+    const char c = text[static_cast<std::size_t>(i)];
+    if (c != '(' && c != ')') ++count;
+  }
+  return count;
+}
 
 double ReferenceEvaluateExpression(std::string_view text) {
   std::string expression;

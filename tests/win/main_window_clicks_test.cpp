@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "win/main_layout.h"
+#include "win/message_loop.h"
 #include "win/wide_text.h"
 #include "win/window_text.h"
 #include "tests/win/window_test_support.h"
@@ -30,6 +31,13 @@ void Click(const TForm_main& form, ControlId button) {
 
 void TypeText(HWND control, std::wstring_view text) {
   for (const wchar_t c : text) SendMessageW(control, WM_CHAR, c, 1);
+}
+
+std::pair<std::size_t, std::size_t> Selection(HWND box) {
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return {start, end};
 }
 
 struct RunCase {
@@ -56,7 +64,29 @@ TEST(MainWindowBatchRun, OutputLinesEndInCrLf) {
     ReplaceWindowText(form->Control(kEdt1), c.formula);
     Click(*form, kBtn3);
     EXPECT_EQ(WindowText(form->Control(kMmo2)), c.output);
+    EXPECT_EQ(Selection(form->Control(kMmo2)), std::make_pair(c.output.size(), c.output.size()))
+        << "the caret after the last line, as appending leaves it";
   }
+}
+
+TEST(MainWindowBatchRun, OutputBoxShowsItsLastLine) {
+  const auto form = ShowMainWindow();
+  std::wstring rows;
+  for (int k = 1; k <= 200; ++k) rows += std::to_wstring(k) + L"\r\n";
+  ReplaceWindowText(form->Control(kMmo1), rows);
+  ReplaceWindowText(form->Control(kEdt1), L"A");
+  Click(*form, kBtn3);
+  const HWND output = form->Control(kMmo2);
+  ASSERT_EQ(WindowText(output), rows);
+  // The last result line starts where the box's last line break but one ends.
+  const auto last_line = static_cast<WPARAM>(rows.size() - std::wstring_view(L"200\r\n").size());
+  const LRESULT position = SendMessageW(output, EM_POSFROMCHAR, last_line, 0);
+  RECT client;
+  GetClientRect(output, &client);
+  const int top = static_cast<short>(HIWORD(position));
+  EXPECT_GT(SendMessageW(output, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "scrolled down";
+  EXPECT_GE(top, 0);
+  EXPECT_LT(top, client.bottom) << "the line \"200\" is in view";
 }
 
 TEST(MainWindowBatchRun, LongRowStaysOneRow) {
@@ -85,10 +115,14 @@ TEST(MainWindowBatchRun, FieldErrorShowsTheErrorBoxAndKeepsEarlierLines) {
   EXPECT_TRUE(box.has_icon);
   EXPECT_EQ(box.owner, form->Handle());
   EXPECT_FALSE(box.owner_enabled) << "the main window is disabled while the box is open";
+  EXPECT_FALSE(box.entry_enabled) << "so is the task-bar entry";
+  EXPECT_TRUE(box.owner_survived_close) << "a close request waits for OK";
   EXPECT_EQ(WindowText(form->Control(kMmo2)), L"3\r\n7\r\n");
 
   // After OK the window works as before.
+  ASSERT_TRUE(IsWindow(form->Handle()));
   EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+  EXPECT_TRUE(IsWindowEnabled(GetWindow(form->Handle(), GW_OWNER)));
   ReplaceWindowText(form->Control(kMmo1), L"10,20");
   Click(*form, kBtn3);
   EXPECT_EQ(WindowText(form->Control(kMmo2)), L"30\r\n");
@@ -105,6 +139,36 @@ TEST(MainWindowBatchRun, ValueBeyondDoubleRangeIsAnOverflowOnFirstRow) {
   ASSERT_TRUE(box.shown);
   EXPECT_EQ(box.text, L"Floating point overflow.");
   EXPECT_EQ(WindowText(form->Control(kMmo2)), L"") << "the run began with the box emptied";
+}
+
+WNDPROC edit_procedure = nullptr;
+
+// An output box that takes no text, as one does when it has no room left.
+LRESULT CALLBACK RefusingBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_SETTEXT) return FALSE;
+  return CallWindowProcW(edit_procedure, box, message, wparam, lparam);
+}
+
+TEST(MainWindowBatchRun, ErrorBoxShowsTheFirstError) {
+  const std::vector<std::pair<std::wstring, std::wstring>> cases = {
+      // The field's error, not the box's failure to take the lines before it.
+      {L"1,2\r\nabc", L"'abc' is not a valid floating point value."},
+      {L"1,2", L"文本太长，文本框无法全部容纳."},
+  };
+  const auto form = ShowMainWindow();
+  const HWND output = form->Control(kMmo2);
+  edit_procedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(output, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RefusingBoxProc)));
+  ReplaceWindowText(form->Control(kEdt1), L"A+B");
+  for (const auto& [input, text] : cases) {
+    SCOPED_TRACE(ToUtf8(input));
+    ReplaceWindowText(form->Control(kMmo1), input);
+    ErrorBoxWatcher watcher;
+    Click(*form, kBtn3);
+    const ErrorBoxSeen box = watcher.Result();
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.text, text);
+  }
 }
 
 struct PasteCase {
@@ -174,21 +238,70 @@ TEST(MainWindowKeyboard, EnterInTheInputBoxStartsANewLine) {
   EXPECT_EQ(WindowText(input), L"1,2\r\n3,4");
 }
 
-TEST(MainWindowKeyboard, EnterAndEscTriggerNoButton) {
+struct KeyCase {
+  ControlId focus;
+  WORD key;
+  // The input and output boxes afterwards; they start as "1,2" and "", the caret at the end.
+  std::wstring input;
+  std::wstring output;
+};
+
+// Esc closes nothing, not even from a multi-line box, which asks its parent to close on Esc;
+// Enter is a line break in the input and output boxes and nothing elsewhere.
+TEST(MainWindowKeyboard, EnterAndEscTriggerNoButtonAndKeepTheWindow) {
+  const std::vector<KeyCase> cases = {
+      {kMmo1, VK_ESCAPE, L"1,2", L""},      {kMmo2, VK_ESCAPE, L"1,2", L""},
+      {kMmo3, VK_ESCAPE, L"1,2", L""},      {kEdt1, VK_ESCAPE, L"1,2", L""},
+      {kBtn1, VK_ESCAPE, L"1,2", L""},      {kBtn2, VK_ESCAPE, L"1,2", L""},
+      {kBtn3, VK_ESCAPE, L"1,2", L""},      {kMmo1, VK_RETURN, L"1,2\r\n", L""},
+      {kMmo2, VK_RETURN, L"1,2", L"\r\n"}, {kMmo3, VK_RETURN, L"1,2", L""},
+      {kEdt1, VK_RETURN, L"1,2", L""},      {kBtn1, VK_RETURN, L"1,2", L""},
+      {kBtn2, VK_RETURN, L"1,2", L""},      {kBtn3, VK_RETURN, L"1,2", L""},
+  };
   const auto form = ShowMainWindow();
-  ReplaceWindowText(form->Control(kMmo1), L"1,2");
   ReplaceWindowText(form->Control(kEdt1), L"A+B");
   SetClipboard(L"9,9");
-  for (const ControlId focus : {kEdt1, kBtn1, kBtn2, kBtn3}) {
-    for (const WORD key : {WORD{VK_RETURN}, WORD{VK_ESCAPE}}) {
-      SCOPED_TRACE(std::to_string(focus) + " key " + std::to_string(key));
-      SetFocus(form->Control(focus));
-      PressKey(form->Handle(), form->Control(focus), key);
-      EXPECT_EQ(WindowText(form->Control(kMmo2)), L"") << "no batch run";
-      EXPECT_EQ(WindowText(form->Control(kMmo1)), L"1,2") << "no paste";
-      EXPECT_TRUE(IsWindow(form->Handle()));
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.focus) + " key " + std::to_string(c.key));
+    ReplaceWindowText(form->Control(kMmo1), L"1,2");
+    ReplaceWindowText(form->Control(kMmo2), L"");
+    // Reached by Tab, as the user reaches it.
+    const HWND focus = form->Control(c.focus);
+    SetFocus(form->Control(kMmo1));
+    for (int tabs = 0; GetFocus() != focus && tabs < 7; ++tabs) {
+      PressKey(form->Handle(), GetFocus(), VK_TAB);
+    }
+    ASSERT_EQ(GetFocus(), focus);
+    SendMessageW(focus, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+    PressKey(form->Handle(), focus, c.key);
+    ASSERT_TRUE(IsWindow(form->Handle())) << "the window was closed";
+    EXPECT_EQ(WindowText(form->Control(kMmo1)), c.input) << "no paste";
+    EXPECT_EQ(WindowText(form->Control(kMmo2)), c.output) << "no batch run";
+    EXPECT_EQ(WindowText(form->Control(kEdt1)), L"A+B");
+    EXPECT_EQ(GetFocus(), focus);
+  }
+}
+
+TEST(MainWindowKeyboard, CloseCommandClosesTheWindow) {
+  const auto form = ShowMainWindow();
+  const HWND window = form->Handle();
+  // A bare WM_CLOSE is what a box posts on Esc: it is no close request of the user.
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  PumpMessages(window);
+  ASSERT_TRUE(IsWindow(window));
+  // The task-bar entry's close, as the close button, the system menu and Alt+F4.
+  SendMessageW(GetWindow(window, GW_OWNER), WM_SYSCOMMAND, SC_CLOSE, 0);
+  bool quit = false;
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      quit = true;
+    } else {
+      DispatchToForm(window, message);
     }
   }
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(quit) << "the message loop ends";
 }
 
 TEST(MainWindowLink, ClickOpensTheMakersAddress) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "win/main_layout.h"
 #include "win/unique_handles.h"
 #include "win/wide_text.h"
+#include "win/window_fonts.h"
 #include "win/window_text.h"
 #include "tests/win/window_test_support.h"
 
@@ -28,6 +30,32 @@ LOGFONTW FontOf(HWND control) {
   EXPECT_NE(handle, nullptr);
   GetObjectW(handle, sizeof font, &font);
   return font;
+}
+
+// How far down from the top of its line `text` puts ink in the font selected into `dc`.
+int InkBottom(HDC dc, const std::wstring& text) {
+  constexpr int kWidth = 400;
+  constexpr int kHeight = 40;
+  const HDC memory = CreateCompatibleDC(dc);
+  const HBITMAP bitmap = CreateCompatibleBitmap(dc, kWidth, kHeight);
+  const HGDIOBJ old_bitmap = SelectObject(memory, bitmap);
+  const HGDIOBJ old_font = SelectObject(memory, GetCurrentObject(dc, OBJ_FONT));
+  RECT all = {0, 0, kWidth, kHeight};
+  FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(memory, RGB(0, 0, 0));
+  SetBkMode(memory, TRANSPARENT);
+  DrawTextW(memory, text.c_str(), -1, &all, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  int bottom = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (GetPixel(memory, x, y) != RGB(255, 255, 255)) bottom = y + 1;
+    }
+  }
+  SelectObject(memory, old_font);
+  SelectObject(memory, old_bitmap);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  return bottom;
 }
 
 const std::wstring kUsage =
@@ -68,6 +96,10 @@ TEST(MainWindowTaskBar, ApplicationWindowOwnsTheMainWindow) {
   const HWND application = GetWindow(window, GW_OWNER);
   ASSERT_NE(application, nullptr);
   EXPECT_EQ(WindowText(application), L"Batchcalc");
+  // The task bar and Alt+Tab show the icon of the entry's window, in both sizes.
+  for (const int icon : {GCLP_HICON, GCLP_HICONSM}) {
+    EXPECT_NE(GetClassLongPtrW(application, icon), 0) << icon;
+  }
   EXPECT_FALSE(ExStyle(window) & WS_EX_APPWINDOW);
   EXPECT_TRUE(IsWindowVisible(application));
   RECT place;
@@ -158,14 +190,19 @@ TEST(MainWindowLayout, LabelsTextsPlacesColoursAndStyles) {
     EXPECT_EQ(font.lfWeight, c.weight);
     EXPECT_EQ(font.lfUnderline != 0, c.underline);
 
-    // The label is as large as its caption drawn in its own font: nothing clipped.
+    // The label is as large as its caption drawn in its own font, underline included: nothing
+    // clipped.
     {
       const SelectedObject selected(
           dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
       RECT extent = {0, 0, 0, 0};
       DrawTextW(dc.Get(), c.text.c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
       EXPECT_EQ(place.right - place.left, extent.right);
-      EXPECT_EQ(place.bottom - place.top, extent.bottom);
+      EXPECT_EQ(place.bottom - place.top, std::max(extent.bottom, LONG{UnderlineBottom(dc.Get())}));
+      // The underline, drawn where the label paints, is inside it.
+      if (c.underline) {
+        EXPECT_LE(InkBottom(dc.Get(), c.text), place.bottom - place.top);
+      }
     }
 
     // The colours the label is painted in.
@@ -262,6 +299,10 @@ TEST(MainWindowKeyboard, TabMovesThroughTheControlsInOrder) {
   for (std::size_t k = 1; k <= kTabOrder.size(); ++k) {
     PressKey(form->Handle(), GetFocus(), VK_TAB);
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), kTabOrder[k % kTabOrder.size()]) << "Tab number " << k;
+    for (const ControlId button : {kBtn1, kBtn2, kBtn3}) {
+      EXPECT_EQ(Style(form->Control(button)) & BS_TYPEMASK, BS_PUSHBUTTON)
+          << "Tab number " << k << " made button " << button << " the default one";
+    }
   }
 }
 
@@ -272,6 +313,50 @@ TEST(MainWindowKeyboard, ShiftTabMovesBackwards) {
     PressKey(form->Handle(), GetFocus(), VK_TAB, true);
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), kTabOrder[(kTabOrder.size() - k) % kTabOrder.size()])
         << "Shift+Tab number " << k;
+  }
+}
+
+struct ArrowCase {
+  ControlId from;
+  WORD key;
+  ControlId to;
+};
+
+// Over a button the dialog keyboard moves the focus with the arrow keys to the next control in
+// creation order, which may be a label: labels take no focus, so it goes on along the tab order.
+TEST(MainWindowKeyboard, ArrowKeysOnButtonsFollowTheTabOrder) {
+  const std::vector<ArrowCase> cases = {
+      {kBtn1, VK_DOWN, kBtn2},  {kBtn1, VK_RIGHT, kBtn2}, {kBtn1, VK_UP, kMmo2},
+      {kBtn1, VK_LEFT, kMmo2},  {kBtn2, VK_DOWN, kEdt1},  {kBtn2, VK_RIGHT, kEdt1},
+      {kBtn2, VK_UP, kBtn1},    {kBtn3, VK_DOWN, kMmo1},  {kBtn3, VK_UP, kMmo3},
+      {kBtn3, VK_LEFT, kMmo3},
+  };
+  const auto form = ShowMainWindow();
+  for (const ArrowCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
+    SetFocus(form->Control(c.from));
+    PressKey(form->Handle(), GetFocus(), c.key);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), c.to);
+  }
+}
+
+TEST(MainWindowKeyboard, NoKeyPutsTheFocusOnALabel) {
+  const auto form = ShowMainWindow();
+  const std::vector<WORD> keys = {VK_TAB,  VK_LEFT, VK_RIGHT, VK_UP,     VK_DOWN,  VK_HOME,
+                                  VK_END,  VK_PRIOR, VK_NEXT, VK_SPACE, VK_ESCAPE, VK_RETURN};
+  for (const ControlId from : kTabOrder) {
+    for (const WORD key : keys) {
+      for (const bool shift : {false, true}) {
+        SCOPED_TRACE(std::to_string(from) + " key " + std::to_string(key) + " shift " +
+                     std::to_string(shift));
+        SetFocus(form->Control(from));
+        PressKey(form->Handle(), GetFocus(), key, shift);
+        const HWND focus = GetFocus();
+        ASSERT_TRUE(IsChild(form->Handle(), focus));
+        EXPECT_TRUE(GetWindowLongPtrW(focus, GWL_STYLE) & WS_TABSTOP)
+            << "control " << GetDlgCtrlID(focus) << " took the focus";
+      }
+    }
   }
 }
 

@@ -163,6 +163,12 @@ ErrorBoxWatcher::ErrorBoxWatcher() : thread_id_(GetCurrentThreadId()) {
         EnumChildWindows(box, ReadBoxChild, reinterpret_cast<LPARAM>(&seen_));
         seen_.owner = GetWindow(box, GW_OWNER);
         seen_.owner_enabled = seen_.owner != nullptr && IsWindowEnabled(seen_.owner);
+        const HWND entry = GetWindow(seen_.owner, GW_OWNER);
+        seen_.entry_enabled = entry != nullptr && IsWindowEnabled(entry);
+        if (seen_.owner != nullptr) {
+          SendMessageW(seen_.owner, WM_SYSCOMMAND, SC_CLOSE, 0);
+          seen_.owner_survived_close = IsWindow(seen_.owner) != FALSE;
+        }
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         return;
       }

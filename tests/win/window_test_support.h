@@ -38,6 +38,11 @@ struct ErrorBoxSeen {
   bool has_icon = false;
   HWND owner = nullptr;
   bool owner_enabled = true;
+  // The owner's own owner: the program's task-bar entry.
+  bool entry_enabled = true;
+  // The owner still stood after a close request, as the task-bar entry forwards one, was sent
+  // to it while the box was open.
+  bool owner_survived_close = false;
 };
 
 // Watches the calling thread for a message box and presses its OK button once it has read it.

@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# Drives the real BatchCalc.exe as a person would: under Wine, on an X server of its own, with
+# nothing but X input (clicks at client coordinates, typing, keys) and the X clipboard. Every check
+# reads what a person could see or paste elsewhere: a box's text is selected and copied, the
+# results are copied with the program's own button.
+# usage: tests/win/window_by_hand_test.sh [BUILD_DIR]   (default: build-win)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:-$root/build-win}" && pwd)
+program=$build/BatchCalc.exe
+[[ -f "$program" ]] || { echo "window_by_hand: $program is missing; build the windows preset" >&2; exit 1; }
+for tool in xdotool xclip; do
+  command -v "$tool" > /dev/null || { echo "window_by_hand: $tool is missing (scripts/setup all)" >&2; exit 1; }
+done
+
+source "$root/scripts/wine-env"
+wine_prepare "$build"
+xvfb_start
+started=$SECONDS
+work=$(mktemp -d)
+program_pid=
+desktop_pid=
+
+finish() {
+  # Only the processes this test started: the program and the Wine desktop it runs on.
+  for pid in $program_pid $desktop_pid; do kill -9 "$pid" 2> /dev/null || true; done
+  xvfb_stop
+  rm -rf "$work"
+}
+trap finish EXIT
+
+fail() {
+  echo "window_by_hand: FAILED: $*" >&2
+  exit 1
+}
+
+# Runs a command until it succeeds, every tenth of a second, for at most $1 seconds.
+wait_for() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# --- The program on a Wine desktop -------------------------------------------------------------
+# Wine's own desktop window manages the program's windows as Windows does: frames, activation,
+# the keyboard focus and the modal error box. The msgbox trace records the text of each error box,
+# which a person reads off the screen.
+WINEDEBUG=-all,+msgbox wine explorer /desktop=ByHand,1000x700 "$program" > "$work/wine.log" 2>&1 &
+caption="Zarvik批量公式计算器"
+main=
+find_main() { main=$(xdotool search --name "^$caption\$" 2> /dev/null | head -n 1) && [[ -n "$main" ]]; }
+wait_for 90 find_main || fail "the main window did not appear within 90 s"
+program_pid=$(xdotool getwindowpid "$main")
+desktop_pid=$(xdotool getwindowpid "$(xdotool search --name '^ByHand - Wine desktop$' | head -n 1)") || true
+echo "window_by_hand: the window is up after $((SECONDS - started)) s"
+
+# The desktop draws the frame: the client area sits inside the border, under the caption.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+border=$(((WIDTH - 715) / 2))
+client_left=$border
+client_top=$((HEIGHT - 450 - border))
+((border >= 0 && client_top > 0)) || fail "unexpected frame size ${WIDTH}x$HEIGHT"
+
+# Client coordinates of the controls: a point inside each.
+declare -A at=(
+  [mmo1]="100 100" [mmo2]="560 100" [btn1]="144 288" [btn2]="567 288"
+  [edt1]="300 323" [btn3]="344 358" [mmo3]="300 420"
+)
+
+click() {
+  local x y
+  read -r x y <<< "${at[$1]}"
+  xdotool mousemove --sync --window "$main" $((client_left + x)) $((client_top + y)) click 1
+  sleep 0.1
+}
+keys() { xdotool key --delay 40 "$@"; }
+type_text() { xdotool type --delay 30 "$1"; }
+
+# The X clipboard, line breaks as X programs see them.
+clipboard() { xclip -selection clipboard -o 2> /dev/null | tr -d '\r'; }
+clipboard_holds() { [[ "$(clipboard)" == "$1" ]]; }
+# Puts text on the X clipboard and waits until it is served.
+set_clipboard() {
+  printf '%s' "$1" | xclip -selection clipboard -i 2> /dev/null
+  wait_for 5 clipboard_holds "$1" || fail "the X clipboard does not take [$1]"
+}
+sentinel="<not copied>"
+clipboard_changed() { [[ "$(clipboard)" != "$sentinel" ]]; }
+
+# The whole text of a box that takes typing, into box_text: a marker typed at its end shows that
+# the copy worked even when the box is empty (and keeps the text's final line breaks); it is taken
+# away again.
+box_text=
+read_box() {
+  set_clipboard "$sentinel"
+  click "$1"
+  keys ctrl+End
+  type_text "#"
+  keys ctrl+Home shift+ctrl+End ctrl+c
+  wait_for 5 clipboard_changed || fail "could not copy the text of $1"
+  keys ctrl+End BackSpace
+  box_text=$(clipboard)
+  [[ "$box_text" == *"#" ]] || fail "the copy of $1 lacks its end marker: [$box_text]"
+  box_text=${box_text%#}
+}
+
+expect_box() {
+  read_box "$1"
+  [[ "$box_text" == "$2" ]] || fail "$3: $1 holds [$box_text], expected [$2]"
+}
+
+alive() { kill -0 "$program_pid" 2> /dev/null && xdotool search --name "^$caption\$" > /dev/null 2>&1; }
+
+# --- Rows, a lower-case formula, the batch run and the copy ------------------------------------
+click mmo1
+type_text "1,2"
+keys Return
+type_text "3,4"
+keys Return
+type_text "10,0.5"
+click edt1
+type_text "a*b+1"
+expect_box mmo1 $'1,2\n3,4\n10,0.5' "typed rows"
+expect_box edt1 "A*B+1" "the formula box shows capitals"
+click btn3
+set_clipboard "$sentinel"
+click btn2
+wait_for 5 clipboard_changed || fail "复制结果 put nothing on the clipboard"
+[[ "$(clipboard)" == $'3\n13\n6' ]] || fail "复制结果 copied [$(clipboard)], expected the results 3, 13, 6"
+echo "window_by_hand: typed rows, formula, 批量计算 and 复制结果 work"
+
+# --- Esc and Enter in every box and on every button --------------------------------------------
+# The output box gets a line of the user's own, which a batch run would replace; a paste would
+# replace the rows with the clipboard's 9,9; a copy would replace the 9,9 on the clipboard.
+click mmo2
+keys ctrl+End
+type_text "keep"
+set_clipboard "9,9"
+click mmo1
+# Tab order: mmo1, mmo2, btn1, btn2, edt1, mmo3, btn3. Tab selects a box's text; ctrl+End puts
+# the caret after it, so Enter adds a line instead of replacing the text.
+for control in mmo1 mmo2 btn1 btn2 edt1 mmo3 btn3; do
+  keys Escape ctrl+End Return Escape
+  alive || fail "Esc or Enter in $control closed the program"
+  keys Tab
+done
+sleep 2  # a close request posted by a box would have ended the program by now
+alive || fail "the program ended after Esc and Enter"
+[[ "$(clipboard)" == "9,9" ]] || fail "Esc or Enter copied something: the clipboard holds [$(clipboard)]"
+expect_box mmo1 $'1,2\n3,4\n10,0.5\n' "after Esc and Enter (Enter adds one line)"
+expect_box mmo2 $'3\n13\n6\nkeep\n' "after Esc and Enter (no batch run, Enter adds one line)"
+expect_box edt1 "A*B+1" "after Esc and Enter"
+echo "window_by_hand: Esc and Enter keep the window and the rows"
+
+# --- 粘贴数据 with text and with an empty clipboard ----------------------------------------------
+set_clipboard $'7,8\n9,10'
+click btn1
+expect_box mmo1 $'7,8\n9,10' "粘贴数据 with rows on the clipboard"
+# An empty clipboard: its owner goes away and leaves no text behind.
+xclip -selection clipboard -quiet -i <<< "5,5" > /dev/null 2>&1 &
+owner=$!
+sleep 0.3
+kill "$owner"
+wait "$owner" 2> /dev/null || true
+sleep 0.3
+click btn1
+expect_box mmo1 "" "粘贴数据 with an empty clipboard"
+echo "window_by_hand: 粘贴数据 replaces the rows, or empties the box"
+
+# --- A bad field: the error box, then the lines before the bad row -----------------------------
+set_clipboard $'1,2\nabc,5\n3,4'
+click btn1
+click edt1
+keys ctrl+Home shift+ctrl+End
+type_text "a+b"
+click btn3
+error_box=
+find_error_box() {
+  local window
+  for window in $(xdotool search --onlyvisible --name '^Batchcalc$' 2> /dev/null); do
+    # The task-bar entry has the same title and no size.
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    if ((WIDTH > 1)); then
+      error_box=$window
+      return 0
+    fi
+  done
+  return 1
+}
+wait_for 10 find_error_box || fail "no visible window titled Batchcalc after a bad field"
+message="'abc' is not a valid floating point value."
+shown_message() { grep -qF "MSGBOX_OnInit L\"$message\"" "$work/wine.log"; }
+wait_for 5 shown_message || fail "the error box does not say [$message]: $(grep -h msgbox "$work/wine.log")"
+# Its OK button is centred near its bottom edge.
+eval "$(xdotool getwindowgeometry --shell "$error_box")"
+xdotool mousemove --sync --window "$error_box" $((WIDTH / 2)) $((HEIGHT - 22)) click 1
+box_gone() { ! xdotool search --onlyvisible --name '^Batchcalc$' 2> /dev/null | grep -qx "$error_box"; }
+wait_for 10 box_gone || fail "the error box stayed after a click on its OK button"
+set_clipboard "$sentinel"
+click btn2
+wait_for 5 clipboard_changed || fail "复制结果 put nothing on the clipboard after the error"
+[[ "$(clipboard)" == "3" ]] || fail "after the error the output box holds [$(clipboard)], expected the line 3"
+echo "window_by_hand: a bad field shows the error box and keeps the lines before it"
+
+# --- Alt+F4 ends the program -------------------------------------------------------------------
+click mmo1
+keys alt+F4
+ended() { ! kill -0 "$program_pid" 2> /dev/null; }
+wait_for 15 ended || fail "the program still runs 15 s after Alt+F4"
+program_pid=
+echo "window_by_hand: Alt+F4 ends the program; passed in $((SECONDS - started)) s"

@@ -1,0 +1,50 @@
+# Joins the page into one file: index.html with the style, the page's module script and the
+# worker's script (the core's module script followed by worker.js) written into it.
+# cmake -DSOURCE_DIR=web -DCORE_SCRIPT=core.js -DRESOURCE_SCRIPT=batchcalc.rc
+#       -DMAKER_HOST=host -DOUTPUT=index.html -P assemble_page.cmake
+
+function(read_text path variable)
+  file(READ "${path}" text)
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Text inside a <script> element ends at "</script" and changes meaning after "<!--".
+function(check_script_text name text)
+  string(TOLOWER "${text}" lower)
+  foreach(marker "</script" "<!--")
+    string(FIND "${lower}" "${marker}" position)
+    if(NOT position EQUAL -1)
+      message(FATAL_ERROR "${name} holds \"${marker}\", which would end its <script> element")
+    endif()
+  endforeach()
+endfunction()
+
+# The usage box's lines come from the resource script, as the window's do.
+function(read_usage_text variable)
+  file(STRINGS "${RESOURCE_SCRIPT}" lines REGEX "^ *IDS_USAGE_LINE[0-9]+ +\"" ENCODING UTF-8)
+  list(LENGTH lines count)
+  if(count EQUAL 0)
+    message(FATAL_ERROR "no usage lines in ${RESOURCE_SCRIPT}")
+  endif()
+  set(usage "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^ *IDS_USAGE_LINE[0-9]+ +\"(.*)\" *$" "\\1" line "${line}")
+    string(REPLACE "\"\"" "\"" line "${line}")
+    list(APPEND usage "${line}")
+  endforeach()
+  list(JOIN usage "\n" usage)
+  string(REPLACE "&" "&amp;" usage "${usage}")
+  string(REPLACE "<" "&lt;" usage "${usage}")
+  set(${variable} "${usage}" PARENT_SCOPE)
+endfunction()
+
+read_text("${SOURCE_DIR}/style.css" BATCHCALC_PAGE_STYLE)
+read_text("${SOURCE_DIR}/page.js" BATCHCALC_PAGE_SCRIPT)
+read_text("${CORE_SCRIPT}" core_script)
+read_text("${SOURCE_DIR}/worker.js" worker_script)
+set(BATCHCALC_WORKER_SCRIPT "${core_script}\n${worker_script}")
+check_script_text("${CORE_SCRIPT} with worker.js" "${BATCHCALC_WORKER_SCRIPT}")
+check_script_text("page.js" "${BATCHCALC_PAGE_SCRIPT}")
+read_usage_text(BATCHCALC_USAGE_TEXT)
+set(BATCHCALC_MAKER_HOST "${MAKER_HOST}")
+configure_file("${SOURCE_DIR}/index.html" "${OUTPUT}" @ONLY)

@@ -1,0 +1,68 @@
+// The batch run as the page's worker calls it: plain C functions over UTF-8 buffers in the
+// module's memory, so a run costs one copy of the text each way and no conversion per row.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "batch/box_batch.h"
+#include "batch/full_stop.h"
+
+namespace {
+
+// What the last run left for the worker to read: the output box's text and, when a field ended
+// the run, the error box's text.
+struct LastRun {
+  std::string box_text;
+  std::string error_text;
+};
+
+LastRun& Last() {
+  static LastRun last;
+  return last;
+}
+
+// A text box's value breaks its lines with LF alone; the batch run's box texts with CR LF.
+std::string WithCrLf(std::string_view text) {
+  std::string result;
+  result.reserve(text.size() + text.size() / 8);
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    result.append(text, start, end - start);
+    if (end < text.size()) result += "\r\n";
+    start = end + 1;
+  }
+  return result;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Runs the batch over the input box's value (LF line breaks) with the formula. Returns 0 when
+// every row was computed, 1 when a field ended the run; the output box's text (CR LF line breaks,
+// which a text box takes as they are) and the error box's text are then read with the functions
+// below and stay until the next run.
+EMSCRIPTEN_KEEPALIVE int batchcalc_run(const char* input, std::size_t input_size,
+                                       const char* formula, std::size_t formula_size) {
+  LastRun& last = Last();
+  last.error_text.clear();
+  try {
+    batchcalc::RunBatchOnBoxText(WithCrLf(std::string_view(input, input_size)),
+                                 std::string_view(formula, formula_size), last.box_text);
+  } catch (const std::exception& error) {
+    last.error_text = batchcalc::WithFullStop(error.what());
+    return 1;
+  }
+  return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* batchcalc_box_text() { return Last().box_text.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t batchcalc_box_text_size() { return Last().box_text.size(); }
+EMSCRIPTEN_KEEPALIVE const char* batchcalc_error_text() { return Last().error_text.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t batchcalc_error_text_size() { return Last().error_text.size(); }
+
+}  // extern "C"

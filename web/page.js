@@ -1,0 +1,109 @@
+// The window's behaviour: its click handlers and the formula box's capitals. The batch run itself
+// happens in the C++ core, in a worker made from the core's script that the page carries.
+
+const mmo1 = document.getElementById("mmo1");
+const mmo2 = document.getElementById("mmo2");
+const edt1 = document.getElementById("edt1");
+const errorBox = document.getElementById("errorBox");
+const errorText = document.getElementById("errorText");
+
+// A page opened from disk may start a worker from a Blob URL, not from a file of its own.
+function startWorker() {
+  const source = document.getElementById("coreWorker").textContent;
+  const url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
+  const worker = new Worker(url);
+  URL.revokeObjectURL(url);
+  return worker;
+}
+
+// The worker answers runs in the order they were posted.
+class BatchCore {
+  #worker = startWorker();
+  #waiting = [];
+
+  constructor() {
+    this.#worker.onmessage = ({ data }) => this.#waiting.shift().resolve(data);
+    this.#worker.onerror = (event) => {
+      event.preventDefault();
+      for (const run of this.#waiting.splice(0)) run.reject(new Error(event.message));
+    };
+  }
+
+  // Resolves to { output, error }: the output box's text, or null when the core failed, and the
+  // error box's text, or null when every row was computed.
+  run(input, formula) {
+    return new Promise((resolve, reject) => {
+      this.#waiting.push({ resolve, reject });
+      this.#worker.postMessage({ input, formula });
+    });
+  }
+}
+
+const core = new BatchCore();
+let runsUnderway = 0;
+
+// A letter becomes its capital where the capital is one character too, so the caret stays put.
+function toCapitals(text) {
+  return text.replace(/\p{Ll}/gu, (letter) => {
+    const capital = letter.toUpperCase();
+    return capital.length === letter.length ? capital : letter;
+  });
+}
+
+function capitaliseFormula() {
+  const text = edt1.value;
+  const capitals = toCapitals(text);
+  if (capitals === text) return;
+  const { selectionStart, selectionEnd, selectionDirection } = edt1;
+  edt1.value = capitals;
+  edt1.setSelectionRange(selectionStart, selectionEnd, selectionDirection);
+}
+
+function showErrorBox(text) {
+  errorText.textContent = text;
+  if (!errorBox.open) errorBox.showModal();
+}
+
+async function btn1Click() {
+  mmo1.value = "";
+  try {
+    mmo1.value = await navigator.clipboard.readText();
+  } catch {
+    // No text, or the browser refused: the box stays empty.
+  }
+}
+
+async function btn2Click() {
+  // An empty box selects nothing and leaves the clipboard as it was.
+  if (mmo2.value === "") return;
+  mmo2.select();
+  try {
+    await navigator.clipboard.writeText(mmo2.value);
+  } catch {
+    // The browser refused: the clipboard keeps what it had, as after a failed copy.
+  }
+}
+
+async function btn3Click() {
+  runsUnderway += 1;
+  document.body.setAttribute("aria-busy", "true");
+  let result;
+  try {
+    result = await core.run(mmo1.value, edt1.value);
+  } catch (failure) {
+    result = { output: null, error: failure.message };
+  }
+  runsUnderway -= 1;
+  // The lines computed before a field that stopped the run stay in the box.
+  if (result.output !== null) mmo2.value = result.output;
+  if (runsUnderway === 0) document.body.setAttribute("aria-busy", "false");
+  if (result.error !== null) showErrorBox(result.error);
+}
+
+edt1.addEventListener("input", (event) => {
+  if (!event.isComposing) capitaliseFormula();
+});
+edt1.addEventListener("compositionend", capitaliseFormula);
+document.getElementById("btn1").addEventListener("click", btn1Click);
+document.getElementById("btn2").addEventListener("click", btn2Click);
+document.getElementById("btn3").addEventListener("click", btn3Click);
