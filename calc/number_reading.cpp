@@ -173,11 +173,10 @@ std::size_t ReadLeadingDecimal(std::string_view text, double& value) {
     if (negative) value = -value;
     return static_cast<std::size_t>(at - begin);
   }
-  // More digits: fast_float rounds them correctly too. Only a result far from the Double range's
+  // More digits: ReadDecimal rounds them correctly too. Only a result far from the Double range's
   // ends is taken here; zero, subnormals and overflow are settled by ReadNumber's rules.
   double read = 0;
-  const auto [read_end, error] =
-      fast_float::from_chars(begin, at, read, fast_float::chars_format::fixed);
+  const auto [read_end, error] = ReadDecimal(begin, at, read);
   if (error != std::errc() || read_end != at || !std::isnormal(read)) return 0;
   value = read;
   return static_cast<std::size_t>(at - begin);
