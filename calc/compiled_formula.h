@@ -33,8 +33,6 @@ class CompiledFormula {
   };
 
   bool NumberSlots(const std::string& arithmetic, const std::vector<std::size_t>& slot_at);
-  bool NegativeValuesStayOperands(const std::string& negative,
-                                  const std::vector<std::size_t>& minus_at);
   bool Plan(const std::string& arithmetic);
   double OperandFor(double value, bool is_short) const;
 

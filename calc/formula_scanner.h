@@ -30,16 +30,18 @@ constexpr bool IsArithmeticChar(char c) {
 // first. So "2A" is 2*A, while "2 A" and "1A2" glue the digits and the value into one number.
 template <typename OnChar, typename OnLetter>
 void ScanFormula(std::string_view formula, OnChar&& on_char, OnLetter&& on_letter) {
-  std::string upper = FoldFullWidth(formula);
-  UpperCaseAscii(upper);
-  for (std::size_t i = 0; i < upper.size(); ++i) {
-    const char c = upper[i];
+  char previous = 0;
+  for (std::size_t at = 0; at < formula.size();) {
+    const FoldedChar folded = FoldFullWidthAt(formula, at);
+    const char c = UpperCaseAscii(folded.c);
     if (IsVariable(c)) {
-      if (i > 0 && IsDigit(upper[i - 1])) on_char('*');
+      if (IsDigit(previous)) on_char('*');
       on_letter(static_cast<std::size_t>(c - 'A'));
     } else if (IsArithmeticChar(c)) {
       on_char(c);
     }
+    previous = c;
+    at += folded.length;
   }
 }
 

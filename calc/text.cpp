@@ -17,39 +17,18 @@ std::string_view Trim(std::string_view text) {
 }
 
 std::string FoldFullWidth(std::string_view text) {
-  // In UTF-8, U+FF01..U+FF3F are EF BC 81..BF, U+FF40..U+FF5E are EF BD 80..9E, U+3000 is E3 80 80.
   std::string folded;
   folded.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (i + 2 < text.size() && (b0 == 0xEF || b0 == 0xE3)) {
-      const auto b1 = static_cast<unsigned char>(text[i + 1]);
-      const auto b2 = static_cast<unsigned char>(text[i + 2]);
-      if (b0 == 0xEF && b1 == 0xBC && b2 >= 0x81 && b2 <= 0xBF) {
-        folded += static_cast<char>(b2 - 0x81 + 0x21);
-        i += 2;
-        continue;
-      }
-      if (b0 == 0xEF && b1 == 0xBD && b2 >= 0x80 && b2 <= 0x9E) {
-        folded += static_cast<char>(b2 - 0x80 + 0x60);
-        i += 2;
-        continue;
-      }
-      if (b0 == 0xE3 && b1 == 0x80 && b2 == 0x80) {
-        folded += ' ';
-        i += 2;
-        continue;
-      }
-    }
-    folded += text[i];
+  for (std::size_t at = 0; at < text.size();) {
+    const FoldedChar folded_char = FoldFullWidthAt(text, at);
+    folded += folded_char.c;
+    at += folded_char.length;
   }
   return folded;
 }
 
 void UpperCaseAscii(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : text) c = UpperCaseAscii(c);
 }
 
 }  // namespace batchcalc

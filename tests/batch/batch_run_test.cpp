@@ -41,6 +41,25 @@ TEST(RunBatch, FailedRowsGiveErrorAndTheRunGoesOn) {
   EXPECT_EQ(RunLines({"1e300,1e300"}, "A*B"), Lines{"error"});
 }
 
+// In these texts an operator that a closed group has already applied binds the bracket group
+// that a negative value is written as, so the value does not act as one operand: "(2*)A" with
+// -3 is "(2*)(-3)", which reduces 2*0 and then 0-3. Every row must come out as its own text does.
+TEST(RunBatch, NegativeValuesInTextsThatRegroupThem) {
+  const struct {
+    const char* formula;
+    Lines output;
+  } cases[] = {
+      {"(2*)A", {"-3", "6"}},
+      {"((1+)2*)A", {"-3", "9"}},
+      {"(1*(2+))A", {"-1", "5"}},
+      {"(A*)B", {"-5", "15"}},
+      {"A+(2*)B", {"-8", "13"}},
+      {"((2*))A", {"-3", "6"}},
+      {"(2*(3+)A)", {"0", "12"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RunLines({"-3,-5", "3,5"}, c.formula), c.output) << c.formula;
+}
+
 // A field that is no number ends the run; what was computed before it stays.
 TEST(RunBatch, UnreadableFieldEndsTheRun) {
   const struct {

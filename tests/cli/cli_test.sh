@@ -146,7 +146,7 @@ if [ "${#tool[@]}" -eq 1 ]; then
     limited "line that cannot be held" 2 '1\n2' 'batchcalc: out of memory' \
       "head -c 300000000 /dev/zero | tr '\\0' 1"
     limited "line of 10,000,000 fields" 0 '1\n2\n1' '' "yes 1, | head -c 29999998 | tr -d '\\n'"
-    { printf A; yes +A | head -n 1999999 | tr -d '\n'; } > "$work/huge"
+    { printf A; yes +A | head -n 9999999 | tr -d '\n'; } > "$work/huge"
     limited "formula too long for memory" 2 '' 'batchcalc: out of memory' true -f "$work/huge"
   else
     echo "SKIP out of memory: the tool does not start under an address-space limit (sanitizer build)"
