@@ -25,7 +25,11 @@ CompiledFormula::CompiledFormula(std::string_view formula) : formula_(formula) {
   // The row's arithmetic text as the text path would clean it, with a mark for every letter.
   std::string arithmetic;
   arithmetic.reserve(kLongestCleaned * formula.size() + 1);
+  std::size_t letters = 0;
+  ScanFormula(formula, [](char) {}, [&letters](std::size_t) { ++letters; });
+  slots_.reserve(letters);
   std::vector<std::size_t> slot_at;
+  slot_at.reserve(letters);
   ScanFormula(
       formula, [&](char c) { AppendCleaned(c, arithmetic); },
       [&](std::size_t variable) {

@@ -1,6 +1,7 @@
 #include "calc/reduction.h"
 
 #include <cmath>
+#include <numeric>
 
 #include "calc/errors.h"
 #include "calc/formula_scanner.h"
@@ -44,14 +45,16 @@ class Planner {
  public:
   Planner(std::string operators, std::size_t operands)
       : operator_(std::move(operators)), run_start_(operands), run_end_(operands) {
-    for (std::size_t i = 0; i < operands; ++i) run_start_[i] = run_end_[i] = i;
+    std::iota(run_start_.begin(), run_start_.end(), std::uint32_t{0});
+    std::iota(run_end_.begin(), run_end_.end(), std::uint32_t{0});
+    steps_.reserve(operator_.size());
   }
 
-  void PlanGroup(const std::size_t* first, const std::size_t* last) {
-    for (const std::size_t* op = first; op != last; ++op) {
+  void PlanGroup(const std::uint32_t* first, const std::uint32_t* last) {
+    for (const std::uint32_t* op = first; op != last; ++op) {
       if (IsMultiplicative(operator_[*op])) Plan(*op);
     }
-    for (const std::size_t* op = first; op != last; ++op) {
+    for (const std::uint32_t* op = first; op != last; ++op) {
       if (!IsMultiplicative(operator_[*op])) Plan(*op);
     }
   }
@@ -59,18 +62,18 @@ class Planner {
   std::vector<ReductionStep> TakeSteps() { return std::move(steps_); }
 
  private:
-  void Plan(std::size_t op) {
-    const std::size_t left = run_start_[op];
-    const std::size_t right_end = run_end_[op + 1];
-    steps_.push_back(
-        {operator_[op], static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(op + 1)});
+  void Plan(std::uint32_t op) {
+    const std::uint32_t left = run_start_[op];
+    const std::uint32_t right_end = run_end_[op + 1];
+    steps_.push_back({operator_[op], left, op + 1});
     run_end_[left] = right_end;
     run_start_[right_end] = left;
   }
 
   std::string operator_;
-  std::vector<std::size_t> run_start_;  // indexed by a run's last operand
-  std::vector<std::size_t> run_end_;    // indexed by a run's first operand
+  // Operands are numbered as the steps number them.
+  std::vector<std::uint32_t> run_start_;  // indexed by a run's last operand
+  std::vector<std::uint32_t> run_end_;    // indexed by a run's first operand
   std::vector<ReductionStep> steps_;
 };
 
@@ -118,7 +121,9 @@ std::vector<double> ReadOperands(std::string_view cleaned) {
 }
 
 std::vector<ReductionStep> PlanReduction(std::string_view cleaned) {
+  // A checked text holds at most one binary operator for every two characters.
   std::string binary_operators;
+  binary_operators.reserve(cleaned.size() / 2);
   std::size_t operands = 0;
   ScanArithmetic(cleaned, [&](const ArithmeticToken& token) {
     if (token.IsNumber()) {
@@ -129,10 +134,12 @@ std::vector<ReductionStep> PlanReduction(std::string_view cleaned) {
   });
 
   // Groups are finished in the order of their closing brackets, each before anything outside it.
+  const std::size_t operators = binary_operators.size();
   Planner planner(std::move(binary_operators), operands);
-  std::vector<std::size_t> pending;
+  std::vector<std::uint32_t> pending;
+  pending.reserve(operators);
   std::vector<std::size_t> group_start;
-  std::size_t next_operator = 0;
+  std::uint32_t next_operator = 0;
   for (const char c : cleaned) {
     if (c == '(') {
       group_start.push_back(pending.size());

@@ -19,14 +19,29 @@ struct FoldedChar {
   char c;
   std::size_t length;
 };
-FoldedChar FoldFullWidthAt(std::string_view text, std::size_t at);
+inline FoldedChar FoldFullWidthAt(std::string_view text, std::size_t at) {
+  // In UTF-8, U+FF01..U+FF3F are EF BC 81..BF, U+FF40..U+FF5E are EF BD 80..9E, U+3000 is E3 80 80.
+  const auto b0 = static_cast<unsigned char>(text[at]);
+  if (at + 2 < text.size() && (b0 == 0xEF || b0 == 0xE3)) {
+    const auto b1 = static_cast<unsigned char>(text[at + 1]);
+    const auto b2 = static_cast<unsigned char>(text[at + 2]);
+    if (b0 == 0xEF && b1 == 0xBC && b2 >= 0x81 && b2 <= 0xBF) {
+      return {static_cast<char>(b2 - 0x81 + 0x21), 3};
+    }
+    if (b0 == 0xEF && b1 == 0xBD && b2 >= 0x80 && b2 <= 0x9E) {
+      return {static_cast<char>(b2 - 0x80 + 0x60), 3};
+    }
+    if (b0 == 0xE3 && b1 == 0x80 && b2 == 0x80) return {' ', 3};
+  }
+  return {text[at], 1};
+}
 
 // "a".."z" as "A".."Z"; every other byte stays.
 constexpr char UpperCaseAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Maps "a".."z" to "A".."Z" and leaves every other byte alone.
+// UpperCaseAscii(c) on every byte of the text.
 void UpperCaseAscii(std::string& text);
 
 }  // namespace batchcalc

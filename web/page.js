@@ -29,8 +29,8 @@ class BatchCore {
     };
   }
 
-  // Resolves to { output, error }: the output box's text, or null when the core failed, and the
-  // error box's text, or null when every row was computed.
+  // Resolves to { output, error }: the output box's lines in blocks of { text, lines }, or null
+  // when the core failed, and the error box's text, or null when every row was computed.
   run(input, formula) {
     return new Promise((resolve, reject) => {
       this.#waiting.push({ resolve, reject });
@@ -73,12 +73,50 @@ async function btn1Click() {
   }
 }
 
+// The output box's lines as the last run left them, or null once the user has edited the box.
+let outputBlocks = [];
+
+// The text of the whole box, once selected: the box's shown text leaves out the blocks out of
+// sight until a selection takes them in.
+function selectedOutputText() {
+  if (outputBlocks === null) return mmo2.innerText;
+  return outputBlocks.length === 0 ? "" : `${outputBlocks.map((block) => block.text).join("\n")}\n`;
+}
+
+// Fills the output box with every line followed by a line break, blocks of lines at a time, and
+// shows its last line. A block's height is guessed from its lines until it is laid out.
+function showOutput(blocks) {
+  outputBlocks = blocks;
+  const lineHeight = parseFloat(getComputedStyle(mmo2).lineHeight);
+  mmo2.replaceChildren(
+    ...blocks.map(({ text, lines }, index) => {
+      const block = document.createElement("div");
+      block.textContent = index === blocks.length - 1 ? `${text}\n` : text;
+      block.style.containIntrinsicSize = `auto ${lines * lineHeight}px`;
+      return block;
+    }),
+  );
+  // Once the last block is laid out, its lines that wrap may have made the box taller.
+  mmo2.scrollTop = mmo2.scrollHeight;
+  requestAnimationFrame(() => (mmo2.scrollTop = mmo2.scrollHeight));
+}
+
+// Resolves once the page has been painted again: a block comes into sight, and is laid out, in
+// the page's next rendering.
+function nextPaint() {
+  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+}
+
 async function btn2Click() {
   // An empty box selects nothing and leaves the clipboard as it was.
-  if (mmo2.value === "") return;
-  mmo2.select();
+  if (mmo2.textContent === "") return;
+  const whole = document.createRange();
+  whole.selectNodeContents(mmo2);
+  getSelection().removeAllRanges();
+  getSelection().addRange(whole);
+  const text = selectedOutputText();
   try {
-    await navigator.clipboard.writeText(mmo2.value);
+    await navigator.clipboard.writeText(text);
   } catch {
     // The browser refused: the clipboard keeps what it had, as after a failed copy.
   }
@@ -95,7 +133,10 @@ async function btn3Click() {
   }
   runsUnderway -= 1;
   // The lines computed before a field that stopped the run stay in the box.
-  if (result.output !== null) mmo2.value = result.output;
+  if (result.output !== null) {
+    showOutput(result.output);
+    await nextPaint();
+  }
   if (runsUnderway === 0) document.body.setAttribute("aria-busy", "false");
   if (result.error !== null) showErrorBox(result.error);
 }
@@ -104,6 +145,7 @@ edt1.addEventListener("input", (event) => {
   if (!event.isComposing) capitaliseFormula();
 });
 edt1.addEventListener("compositionend", capitaliseFormula);
+mmo2.addEventListener("input", () => (outputBlocks = null));
 document.getElementById("btn1").addEventListener("click", btn1Click);
 document.getElementById("btn2").addEventListener("click", btn2Click);
 document.getElementById("btn3").addEventListener("click", btn3Click);

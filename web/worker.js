@@ -20,6 +20,29 @@ function readText(core, address, size) {
   return decoder.decode(core.HEAPU8.subarray(address, address + size));
 }
 
+// The output box shows its lines in blocks of this many, each laid out only when in sight.
+const blockLines = 2000;
+
+// The core's box text (every line followed by CR LF) as the output box's blocks: each block's
+// lines joined by LF, with the block's line count.
+function inBlocks(text) {
+  const blocks = [];
+  for (let start = 0; start < text.length; ) {
+    let lines = 0;
+    let end = start;
+    let next = start;
+    while (lines < blockLines && next < text.length) {
+      const lineBreak = text.indexOf("\r\n", next);
+      end = lineBreak < 0 ? text.length : lineBreak;
+      next = lineBreak < 0 ? text.length : lineBreak + 2;
+      lines += 1;
+    }
+    blocks.push({ text: text.slice(start, end).replaceAll("\r\n", "\n"), lines });
+    start = next;
+  }
+  return blocks;
+}
+
 function run(core, inputValue, formula) {
   const input = writeText(core, inputValue);
   let formulaText = null;
@@ -35,7 +58,7 @@ function run(core, inputValue, formula) {
   const error = stopped
     ? readText(core, core._batchcalc_error_text(), core._batchcalc_error_text_size())
     : null;
-  return { output, error };
+  return { output: inBlocks(output), error };
 }
 
 // Messages are answered in the order they came: each waits for the same module, then runs. A

@@ -11,8 +11,7 @@ const runs = Number(process.argv[3] ?? 3);
 const formulas = ["a+b*c", "a-b*c", "(a+b)*c", "a*b+c", "a/b-c"];
 
 // Notes the time of every click on 批量计算, of the moment the page stops being busy (the output is
-// in the box, not yet laid out) and of the next frame painted after it, which is when the output
-// is shown.
+// in the box and painted) and of the next frame painted after it.
 function watchRuns() {
   window.benchRuns = [];
   document.addEventListener(
@@ -84,14 +83,21 @@ try {
     filled.push(times.filled - times.click);
     shown.push(times.shown - times.click);
   }
-  const lines = await page.$eval("#mmo2", (box) => box.value.split("\n").length - 1);
-  if (lines !== rows) throw new Error(`the output box holds ${lines} lines for ${rows} rows`);
 
   const pageSize = (await stat(new URL(pageUrl))).size;
   console.log(`page: ${pageSize} bytes`);
   console.log(`input: ${rows} rows of three numbers, ${(inputSize / 1e6).toFixed(1)} MB`);
-  printTimes("click to output in the box (worker run and transfer)", filled);
-  printTimes("click to output shown (after layout and paint)", shown);
+  printTimes("click to page no longer busy (output in the box and painted)", filled);
+  printTimes("click to the next frame after that", shown);
+
+  // 复制结果 selects the whole box, which lays out every line, and copies it.
+  await page.evaluate(() => navigator.clipboard.writeText(""));
+  const copyStart = Date.now();
+  await page.click("#btn2");
+  await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== "", { polling: 200 });
+  console.log(`click on 复制结果 to output in the clipboard, ms: ${Date.now() - copyStart}`);
+  const lines = await page.evaluate(async () => (await navigator.clipboard.readText()).split("\n").length - 1);
+  if (lines !== rows) throw new Error(`the output box holds ${lines} lines for ${rows} rows`);
 } finally {
   await close();
 }

@@ -30,6 +30,8 @@ async function openPage(context = browser) {
 }
 
 const valueOf = (page, id) => page.$eval(`#${id}`, (element) => element.value);
+// The output box's text as it is shown.
+const outputShown = (page) => page.$eval("#mmo2", (box) => box.innerText);
 const focusedId = (page) => page.evaluate(() => document.activeElement.id);
 
 async function typeInto(page, id, text) {
@@ -54,7 +56,7 @@ describe("the page opened from disk", () => {
     await typeInto(page, "mmo1", "1,2");
     await typeInto(page, "edt1", "A+B");
     await runBatch(page);
-    assert.equal(await valueOf(page, "mmo2"), "3\n");
+    assert.equal(await outputShown(page), "3\n");
     assert.deepEqual(
       requests.filter((url) => !/^(file|blob|data):/.test(url)),
       [],
@@ -242,7 +244,7 @@ describe("批量计算", () => {
       await typeInto(page, "mmo1", rows);
       await typeInto(page, "edt1", formula);
       await runBatch(page);
-      assert.equal(await valueOf(page, "mmo2"), output);
+      assert.equal(await outputShown(page), output);
       await page.close();
     });
   }
@@ -255,7 +257,7 @@ describe("批量计算", () => {
     await runBatch(page);
     const box = await page.$eval("#mmo1", (b) => ({ wide: b.scrollWidth > b.clientWidth, tall: b.scrollHeight > b.clientHeight }));
     assert.deepEqual(box, { wide: true, tall: false });
-    assert.equal(await valueOf(page, "mmo2"), "25000000\n");
+    assert.equal(await outputShown(page), "25000000\n");
     await page.close();
   });
 
@@ -271,13 +273,47 @@ describe("批量计算", () => {
     await page.close();
   });
 
+  test("shows a large output whole, with its last line in view", async () => {
+    const { page } = await openPage();
+    const rows = 200_000;
+    const input = Array.from({ length: rows }, (_, row) => `${row},0.5`).join("\n");
+    await writeClipboard(page, input);
+    await page.click("#btn1");
+    await page.waitForFunction((size) => document.getElementById("mmo1").value.length === size, { timeout: 0 }, input.length);
+    await typeInto(page, "edt1", "a+b");
+    await runBatch(page);
+    // The line shown at the bottom of the box, where a person looks for it.
+    const bottomLine = await page.$eval("#mmo2", (box) => {
+      const { left, bottom } = box.getBoundingClientRect();
+      const lineHeight = parseFloat(getComputedStyle(box).lineHeight);
+      const y = bottom - box.clientTop - parseFloat(getComputedStyle(box).paddingBottom) - lineHeight / 2;
+      const place = document.caretRangeFromPoint(left + box.clientLeft + 4, y);
+      const text = place.startContainer.data;
+      const start = text.lastIndexOf("\n", place.startOffset - 1) + 1;
+      const end = text.indexOf("\n", place.startOffset);
+      return text.slice(start, end < 0 ? text.length : end);
+    });
+    assert.equal(bottomLine, "199999.5");
+
+    // The whole text, as a person gets it: select all in the box and copy.
+    await page.focus("#mmo2");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyA", { commands: ["selectAll"] });
+    await page.keyboard.press("KeyC", { commands: ["copy"] });
+    await page.keyboard.up("Control");
+    const copied = await readClipboard(page);
+    const lines = Array.from({ length: rows }, (_, row) => `${row}.5`);
+    assert.ok(copied === lines.join("\n"), `${copied.length} characters: ${copied.slice(0, 30)} … ${copied.slice(-30)}`);
+    await page.close();
+  });
+
   test("marks the page busy from the click until the output is shown", async () => {
     const page = await browser.newPage();
     // Notes the output box's text at every change of aria-busy.
     await page.evaluateOnNewDocument(() => {
       window.busyChanges = [];
       new MutationObserver(() => {
-        const output = document.getElementById("mmo2").value;
+        const output = document.getElementById("mmo2").innerText;
         window.busyChanges.push([document.body.getAttribute("aria-busy"), output]);
       }).observe(document, { subtree: true, attributeFilter: ["aria-busy"] });
     });
@@ -312,7 +348,7 @@ describe("批量计算", () => {
         modal: dialog.matches(":modal"),
       }));
       assert.deepEqual(box, { title: "Batchcalc", text: message, signShown: true, buttons: ["OK"], modal: true });
-      assert.equal(await valueOf(page, "mmo2"), "3\n");
+      assert.equal(await outputShown(page), "3\n");
 
       // Until OK, a click on the page reaches nothing.
       await page.click("#mmo1");
@@ -325,7 +361,7 @@ describe("批量计算", () => {
       await page.keyboard.type("b");
       await page.click("#btn3");
       await page.waitForSelector("#errorBox[open]");
-      assert.equal(await valueOf(page, "mmo2"), "2\n");
+      assert.equal(await outputShown(page), "2\n");
       await page.close();
     });
   }
@@ -363,17 +399,40 @@ describe("the clipboard buttons", () => {
     await context.close();
   });
 
-  test("复制结果 selects and copies the whole output box", async () => {
-    const { page } = await openPage();
+  // Fills the output box with "3\n7\n".
+  async function runTwoRows(page) {
     await typeInto(page, "mmo1", "1,2\n3,4");
     await typeInto(page, "edt1", "A+B");
     await runBatch(page);
+  }
+
+  // Clicks 复制结果 and returns what it put in the clipboard.
+  async function copyOutput(page) {
     await writeClipboard(page, "before");
     await page.click("#btn2");
     await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== "before");
-    assert.equal(await readClipboard(page), "3\n7\n");
-    const selection = await page.$eval("#mmo2", (box) => [box.selectionStart, box.selectionEnd]);
-    assert.deepEqual(selection, [0, 4]);
+    return readClipboard(page);
+  }
+
+  test("复制结果 selects and copies the whole output box", async () => {
+    const { page } = await openPage();
+    await runTwoRows(page);
+    assert.equal(await copyOutput(page), "3\n7\n");
+    const selection = await page.$eval("#mmo2", (box) => {
+      const range = getSelection().getRangeAt(0);
+      return { text: range.toString(), inBox: box.contains(range.commonAncestorContainer) };
+    });
+    assert.deepEqual(selection, { text: "3\n7\n", inBox: true });
+    await page.close();
+  });
+
+  test("复制结果 copies the output box as the user edited it", async () => {
+    const { page } = await openPage();
+    await runTwoRows(page);
+    await page.focus("#mmo2");
+    await page.keyboard.type("8");
+    assert.equal(await copyOutput(page), "83\n7\n");
+    assert.equal(await outputShown(page), "83\n7\n");
     await page.close();
   });
 
