@@ -21,21 +21,24 @@ constexpr std::size_t kLongestCleaned = 2;
 
 }  // namespace
 
-CompiledFormula::CompiledFormula(std::string_view formula) : formula_(formula) {
+CompiledFormula::CompiledFormula(std::string_view formula) {
+  auto plan = std::make_shared<Plan>();
+  plan->formula = formula;
   // The row's arithmetic text as the text path would clean it, with a mark for every letter.
   std::string arithmetic;
   arithmetic.reserve(kLongestCleaned * formula.size() + 1);
   std::size_t letters = 0;
-  ScanFormula(formula, [](char) {}, [&letters](std::size_t) { ++letters; });
-  slots_.reserve(letters);
+  ScanFormula(
+      formula, [](char) {}, [&letters](std::size_t) { ++letters; });
+  plan->slots.reserve(letters);
   std::vector<std::size_t> slot_at;
   slot_at.reserve(letters);
   ScanFormula(
       formula, [&](char c) { AppendCleaned(c, arithmetic); },
       [&](std::size_t variable) {
         slot_at.push_back(arithmetic.size());
-        slots_.push_back({0, static_cast<std::uint32_t>(variable)});
-        values_needed_ = std::max(values_needed_, variable + 1);
+        plan->slots.push_back({0, static_cast<std::uint32_t>(variable)});
+        plan->values_needed = std::max(plan->values_needed, variable + 1);
         AppendCleaned(kSlotMark, arithmetic);
       });
 
@@ -53,7 +56,9 @@ CompiledFormula::CompiledFormula(std::string_view formula) : formula_(formula) {
   // - The text with the marks passes the checks and its numbers can be read (Plan). A text that
   //   fails is left to the rows, whose messages quote their own values.
   // A row then only reads each value back as its text would (OperandFor) and applies the steps.
-  planned_ = NumberSlots(arithmetic, slot_at) && Plan(arithmetic);
+  plan->planned = NumberSlots(arithmetic, slot_at, *plan) && PlanSteps(arithmetic, *plan);
+  operands_.resize(plan->constants.size());
+  plan_ = std::move(plan);
 }
 
 // Numbers the operand of every letter. False when a letter's mark is not a number run of its own,
@@ -65,7 +70,7 @@ CompiledFormula::CompiledFormula(std::string_view formula) : formula_(formula) {
 // before the group's closing bracket may touch the 0: only the operator right before the mark can,
 // and it is planned before then when a closing bracket since it ends the group it stands in.
 bool CompiledFormula::NumberSlots(const std::string& arithmetic,
-                                  const std::vector<std::size_t>& slot_at) {
+                                  const std::vector<std::size_t>& slot_at, Plan& plan) {
   std::size_t slot = 0;
   std::size_t operand = 0;
   std::size_t operators = 0;
@@ -93,7 +98,7 @@ bool CompiledFormula::NumberSlots(const std::string& arithmetic,
     for (; slot < slot_at.size() && slot_at[slot] < token.at + token.text.size(); ++slot) {
       apart = apart && slot_at[slot] == token.at && token.text.size() == 1 &&
               operators == operand && (operators == 0 || last_operator_pending);
-      slots_[slot].operand = static_cast<std::uint32_t>(operand);
+      plan.slots[slot].operand = static_cast<std::uint32_t>(operand);
     }
     ++operand;
   });
@@ -101,21 +106,20 @@ bool CompiledFormula::NumberSlots(const std::string& arithmetic,
 }
 
 // Checks the text and reads its numbers once.
-bool CompiledFormula::Plan(const std::string& arithmetic) {
+bool CompiledFormula::PlanSteps(const std::string& arithmetic, Plan& plan) {
   try {
     CheckExpression(arithmetic);
-    constants_ = ReadOperands(arithmetic);
+    plan.constants = ReadOperands(arithmetic);
   } catch (const CalcError&) {
     return false;
   }
-  steps_ = PlanReduction(arithmetic);
-  operands_.resize(constants_.size());
+  plan.steps = PlanReduction(arithmetic);
   return true;
 }
 
 // The operand that the value's text in the formula reads back as: the value cut to 15 digits,
 // and zero without its sign.
-double CompiledFormula::OperandFor(double value, bool is_short) const {
+double CompiledFormula::OperandFor(double value, bool is_short) {
   if (!is_short && !ReadBackExactly(value, value)) {
     std::string text;
     AppendNumberPositional(value, text);
@@ -125,20 +129,21 @@ double CompiledFormula::OperandFor(double value, bool is_short) const {
 }
 
 double CompiledFormula::Evaluate(std::span<const double> values, std::uint32_t short_values) {
-  if (!planned_) return EvaluateFormula(values, formula_);
-  if (values.size() < values_needed_) {
-    const auto missing = std::find_if(slots_.rbegin(), slots_.rend(), [&](const Slot& slot) {
-      return slot.variable >= values.size();
-    });
+  const Plan& plan = *plan_;
+  if (!plan.planned) return EvaluateFormula(values, plan.formula);
+  if (values.size() < plan.values_needed) {
+    const auto missing =
+        std::find_if(plan.slots.rbegin(), plan.slots.rend(),
+                     [&](const Slot& slot) { return slot.variable >= values.size(); });
     throw FormulaError(kUnknownVariableMessage +
                        std::string(1, static_cast<char>('A' + missing->variable)));
   }
-  std::copy(constants_.begin(), constants_.end(), operands_.begin());
-  for (const Slot& slot : slots_) {
+  std::copy(plan.constants.begin(), plan.constants.end(), operands_.begin());
+  for (const Slot& slot : plan.slots) {
     const bool is_short = (short_values >> slot.variable) & 1U;
     operands_[slot.operand] = OperandFor(values[slot.variable], is_short);
   }
-  return RunReduction(steps_, operands_);
+  return RunReduction(plan.steps, operands_);
 }
 
 }  // namespace batchcalc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@ class CompiledFormula {
   double Evaluate(std::span<const double> values, std::uint32_t short_values);
 
   // True when rows take the planned steps rather than the text.
-  bool Planned() const { return planned_; }
+  bool Planned() const { return plan_->planned; }
 
  private:
   // A letter's place among the operands.
@@ -32,17 +33,24 @@ class CompiledFormula {
     std::uint32_t variable;
   };
 
-  bool NumberSlots(const std::string& arithmetic, const std::vector<std::size_t>& slot_at);
-  bool Plan(const std::string& arithmetic);
-  double OperandFor(double value, bool is_short) const;
+  // What planning gives. It is never changed once made, so the copies that a run's threads take
+  // share it: the plan of a long formula is large.
+  struct Plan {
+    std::string formula;
+    bool planned = false;
+    std::vector<Slot> slots;  // in the order of the formula
+    std::size_t values_needed = 0;
+    std::vector<double> constants;  // every operand, with the slots' places still empty
+    std::vector<ReductionStep> steps;
+  };
 
-  std::string formula_;
-  bool planned_ = false;
-  std::vector<Slot> slots_;  // in the order of the formula
-  std::size_t values_needed_ = 0;
-  std::vector<double> constants_;  // every operand, with the slots' places still empty
+  static bool NumberSlots(const std::string& arithmetic, const std::vector<std::size_t>& slot_at,
+                          Plan& plan);
+  static bool PlanSteps(const std::string& arithmetic, Plan& plan);
+  static double OperandFor(double value, bool is_short);
+
+  std::shared_ptr<const Plan> plan_;
   std::vector<double> operands_;
-  std::vector<ReductionStep> steps_;
 };
 
 }  // namespace batchcalc
