@@ -93,15 +93,16 @@ clipboard_changed() { [[ "$(clipboard)" != "$sentinel" ]]; }
 
 # The whole text of a box that takes typing, into box_text: a marker typed at its end shows that
 # the copy worked even when the box is empty (and keeps the text's final line breaks); it is taken
-# away again.
+# away again. $2: how long the copy may take to reach the X clipboard, in seconds.
 box_text=
 read_box() {
+  local seconds=${2:-10}
   set_clipboard "$sentinel"
   click "$1"
   keys ctrl+End
   type_text "#"
   keys ctrl+Home shift+ctrl+End ctrl+c
-  wait_for 5 clipboard_changed || fail "could not copy the text of $1"
+  wait_for "$seconds" clipboard_changed || fail "could not copy the text of $1"
   keys ctrl+End BackSpace
   box_text=$(clipboard)
   [[ "$box_text" == *"#" ]] || fail "the copy of $1 lacks its end marker: [$box_text]"
@@ -114,6 +115,10 @@ expect_box() {
 }
 
 alive() { kill -0 "$program_pid" 2> /dev/null && xdotool search --name "^$caption\$" > /dev/null 2>&1; }
+
+# Wine activates the window and starts its clipboard bridge lazily: the first copy may take long.
+read_box mmo1 60
+[[ -z "$box_text" ]] || fail "mmo1 is not empty at start: [$box_text]"
 
 # --- Rows, a lower-case formula, the batch run and the copy ------------------------------------
 click mmo1
@@ -129,7 +134,7 @@ expect_box edt1 "A*B+1" "the formula box shows capitals"
 click btn3
 set_clipboard "$sentinel"
 click btn2
-wait_for 5 clipboard_changed || fail "复制结果 put nothing on the clipboard"
+wait_for 10 clipboard_changed || fail "复制结果 put nothing on the clipboard"
 [[ "$(clipboard)" == $'3\n13\n6' ]] || fail "复制结果 copied [$(clipboard)], expected the results 3, 13, 6"
 echo "window_by_hand: typed rows, formula, 批量计算 and 复制结果 work"
 
@@ -202,7 +207,7 @@ box_gone() { ! xdotool search --onlyvisible --name '^Batchcalc$' 2> /dev/null | 
 wait_for 10 box_gone || fail "the error box stayed after a click on its OK button"
 set_clipboard "$sentinel"
 click btn2
-wait_for 5 clipboard_changed || fail "复制结果 put nothing on the clipboard after the error"
+wait_for 10 clipboard_changed || fail "复制结果 put nothing on the clipboard after the error"
 [[ "$(clipboard)" == "3" ]] || fail "after the error the output box holds [$(clipboard)], expected the line 3"
 echo "window_by_hand: a bad field shows the error box and keeps the lines before it"
 
