@@ -15,6 +15,10 @@ done
 
 source "$root/scripts/wine-env"
 wine_prepare "$build"
+# Processes of an earlier run in this prefix, such as the window tests', are bound to another X
+# display, Wine's clipboard bridge among them: they must be gone before the program starts here.
+wineserver -k 2> /dev/null || true
+wineserver -w 2> /dev/null || true
 xvfb_start
 started=$SECONDS
 work=$(mktemp -d)
