@@ -37,7 +37,9 @@ BatchRun::Row BatchRun::ComputeLine(std::string_view line, std::string& out) {
         formula_.Evaluate(std::span<const double>(values_.data(), count), short_values);
     AppendNumber(result, out);
     return Row::kValue;
-  } catch (const std::exception& error) {
+  } catch (const CalcError& error) {
+    // Only the formula engine's own errors belong to the row. Anything else, running out of
+    // memory above all, says nothing about the row and ends the run.
     last_error_ = error.what();
   }
   out += kErrorLine;

@@ -20,10 +20,11 @@ class BatchRun {
   explicit BatchRun(std::string_view formula);
 
   // Computes one input line. A line that is blank after trimming gives kBlank and appends nothing.
-  // Otherwise appends the result's text, or "error" when the evaluation failed (kError; the
-  // reason is then LastError()), without a line break.
+  // Otherwise appends the result's text, or "error" when the formula engine raised one of its
+  // errors (kError; the message is then LastError()), without a line break.
   // Throws ConversionError or OverflowError, appending nothing, when a field cannot be read as a
-  // Double: that ends the whole run.
+  // Double: that ends the whole run. So does std::bad_alloc: running out of memory is no result
+  // of the row, and the run cannot go on.
   Row ComputeLine(std::string_view line, std::string& out);
 
   // The message of the last row that gave "error".
@@ -36,9 +37,10 @@ class BatchRun {
 };
 
 // The batch run in its reference form, over a list of lines: empties `output_lines`, then appends
-// one line per non-blank input line, the result's text or "error". A field that cannot be read
-// throws out; the lines appended before it stay. The programs run rows through BatchRun one at a
-// time instead (RunBatchOnBoxText for a box's text); the tests and fuzz targets use this form.
+// one line per non-blank input line, the result's text or "error". A field that cannot be read,
+// or running out of memory, throws out; the lines appended before it stay. The programs run rows
+// through BatchRun one at a time instead (RunBatchOnBoxText for a box's text); the tests and fuzz
+// targets use this form.
 void RunBatch(const std::vector<std::string>& input_lines, std::string_view formula,
               std::vector<std::string>& output_lines);
 

@@ -18,8 +18,16 @@ void RunBatchOnBoxText(std::string_view input_text, std::string_view formula,
   while (start < input_text.size()) {
     std::size_t end = input_text.find(kLineBreak, start);
     if (end == std::string_view::npos) end = input_text.size();
-    if (run.ComputeLine(input_text.substr(start, end - start), box_text) != BatchRun::Row::kBlank) {
-      box_text += kLineBreak;
+    const std::size_t kept = box_text.size();
+    try {
+      if (run.ComputeLine(input_text.substr(start, end - start), box_text) !=
+          BatchRun::Row::kBlank) {
+        box_text += kLineBreak;
+      }
+    } catch (...) {
+      // Memory ran out, maybe halfway through the row's text: only whole lines stay.
+      box_text.resize(kept);
+      throw;
     }
     start = end + kLineBreak.size();
   }

@@ -74,6 +74,7 @@ void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk) {
   for (std::size_t start = 0; start < text.size(); ++line) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
+    const std::size_t kept = chunk.output.size();
     try {
       const BatchRun::Row row = run.ComputeLine(text.substr(start, end - start), chunk.output);
       if (row != BatchRun::Row::kBlank) chunk.output += '\n';
@@ -85,7 +86,9 @@ void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk) {
       chunk.stopped = true;
       return;
     } catch (...) {
-      // Out of memory, most likely: what was computed before this line is still written.
+      // Out of memory, maybe halfway through the line's text or before its note: the lines
+      // before it are still written, whole and each with its note.
+      chunk.output.resize(kept);
       chunk.failure = std::current_exception();
       return;
     }

@@ -1,5 +1,8 @@
 #include "cli/chunk_pipeline.h"
 
+#include <new>
+#include <system_error>
+
 namespace batchcalc::cli {
 
 namespace {
@@ -20,6 +23,11 @@ ChunkPipeline::ChunkPipeline(std::string_view formula, bool verbose, unsigned wo
     for (BatchRun& run : runs) {
       workers_.emplace_back([this, run = std::move(run), verbose]() mutable { Work(run, verbose); });
     }
+  } catch (const std::system_error& error) {
+    Close();
+    // The system had no memory for another thread's stack: as good as out of memory.
+    if (error.code() == std::errc::resource_unavailable_try_again) throw std::bad_alloc();
+    throw;
   } catch (...) {
     Close();
     throw;

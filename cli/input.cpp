@@ -1,6 +1,7 @@
 #include "cli/input.h"
 
 #include <cerrno>
+#include <new>
 
 #ifdef _WIN32
 #include "win/wide_text.h"
@@ -32,7 +33,11 @@ Input::Input(const std::string& name) {
     return;
   }
   stream_ = Open(name);
-  if (stream_ == nullptr) throw ReadError(errno, "cannot open " + name);
+  if (stream_ == nullptr) {
+    // No memory for the stream's own buffers is no fault of the file.
+    if (errno == ENOMEM) throw std::bad_alloc();
+    throw ReadError(errno, "cannot open " + name);
+  }
 }
 
 Input::~Input() {
