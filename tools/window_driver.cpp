@@ -14,7 +14,7 @@ constexpr wchar_t kFormula[] = L"A+2*(B+3*C)";
 
 HWND WaitForWindow() {
   for (int attempt = 0; attempt < 300; ++attempt) {
-    if (const HWND window = FindWindowW(L"TForm_main", nullptr)) return window;
+    if (const HWND window = FindWindowW(batchcalc::win::kMainWindowClass, nullptr)) return window;
     Sleep(100);
   }
   return nullptr;

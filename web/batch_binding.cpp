@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -43,16 +44,20 @@ std::string WithCrLf(std::string_view text) {
 extern "C" {
 
 // Runs the batch over the input box's value (LF line breaks) with the formula. Returns 0 when
-// every row was computed, 1 when a field ended the run; the output box's text (CR LF line breaks,
-// which a text box takes as they are) and the error box's text are then read with the functions
-// below and stay until the next run.
+// every row was computed, 1 when a field or running out of memory ended the run; the output box's
+// text (CR LF line breaks, which a text box takes as they are) and the error box's text are then
+// read with the functions below and stay until the next run.
 EMSCRIPTEN_KEEPALIVE int batchcalc_run(const char* input, std::size_t input_size,
                                        const char* formula, std::size_t formula_size) {
   LastRun& last = Last();
+  last.box_text.clear();
   last.error_text.clear();
   try {
     batchcalc::RunBatchOnBoxText(WithCrLf(std::string_view(input, input_size)),
                                  std::string_view(formula, formula_size), last.box_text);
+  } catch (const std::bad_alloc&) {
+    last.error_text = batchcalc::WithFullStop(batchcalc::kOutOfMemoryMessage);
+    return 1;
   } catch (const std::exception& error) {
     last.error_text = batchcalc::WithFullStop(error.what());
     return 1;

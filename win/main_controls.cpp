@@ -59,8 +59,11 @@ void CreateMainControls(HWND form, HINSTANCE instance, const WindowFonts& fonts)
                           : layout.text_source == TextSource::kUsage   ? usage.c_str()
                                                                        : layout.text;
     const Place& place = layout.place;
+    // A small window lays the usage box over the input box: each control paints only where no
+    // control above it stands, so the one on top stays whole.
     const HWND control = CreateWindowExW(
-        layout.ex_style, traits.window_class, text, WS_CHILD | WS_VISIBLE | traits.style | layout.style,
+        layout.ex_style, traits.window_class, text,
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | traits.style | layout.style,
         place.left, place.top, place.width, place.height, form,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, nullptr);
     if (control == nullptr) ThrowLastError("CreateWindowExW");

@@ -7,7 +7,8 @@
 namespace batchcalc::win {
 
 // Control identifiers of the main window. They start above IDOK and IDCANCEL, which the dialog
-// keyboard sends for Enter and Esc: no control answers to those, so the keys trigger no button.
+// keyboard sends for Enter and Esc: no control answers to those, so there is no default and no
+// cancel button.
 enum ControlId : int {
   kLabel1 = 100,
   kLabel2,
@@ -24,6 +25,9 @@ enum ControlId : int {
   kMmo3,
   kBtn3,
 };
+
+// The main window's class, by which other programs find the window.
+inline constexpr wchar_t kMainWindowClass[] = L"TForm_main";
 
 inline constexpr SIZE kClientSize = {715, 450};
 // The usage box spans the client area's width on its bottom edge.

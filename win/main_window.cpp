@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <exception>
+#include <new>
 #include <string>
 
 #include "batch/box_batch.h"
@@ -22,7 +23,6 @@ namespace batchcalc::win {
 
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"TForm_main";
 constexpr wchar_t kCaption[] = L"Zarvik批量公式计算器";
 constexpr DWORD kFrameStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -36,7 +36,7 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   SetProgramIcons(window_class);
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-  window_class.lpszClassName = kWindowClass;
+  window_class.lpszClassName = kMainWindowClass;
   RegisterWindowClassOnce(window_class);
 }
 
@@ -55,7 +55,7 @@ TForm_main::TForm_main(HINSTANCE instance, std::wstring application_title)
   const SIZE size = {frame.right - frame.left, frame.bottom - frame.top};
   const POINT origin = CentredOrigin(VirtualDesktop(), size);
   // WM_NCCREATE hands the new window to window_.
-  if (CreateWindowExW(kFrameExStyle, kWindowClass, kCaption, kFrameStyle, origin.x, origin.y,
+  if (CreateWindowExW(kFrameExStyle, kMainWindowClass, kCaption, kFrameStyle, origin.x, origin.y,
                       size.cx, size.cy, application_.Handle(), nullptr, instance_,
                       this) == nullptr) {
     ThrowLastError("CreateWindowExW");
@@ -103,6 +103,8 @@ void TForm_main::btn3Click() {
   try {
     ShowOutput(ToWide(output));
   } catch (...) {
+    // The box may still hold the last run's lines, or part of this run's: none of them stay.
+    SetWindowTextW(Control(kMmo2), L"");
     if (!failure) throw;
   }
   if (failure) std::rethrow_exception(failure);
@@ -210,6 +212,8 @@ void TForm_main::OnCommand(WPARAM wparam) {
       default:
         break;
     }
+  } catch (const std::bad_alloc&) {
+    ShowErrorBox(Handle(), kOutOfMemoryMessage, application_title_);
   } catch (const std::exception& error) {
     ShowErrorBox(Handle(), error.what(), application_title_);
   }

@@ -14,13 +14,29 @@ bool IsTabFor(HWND form, const MSG& message) {
          !KeyDown(VK_MENU) && (message.hwnd == form || IsChild(form, message.hwnd));
 }
 
+bool IsEnterOnButtonOf(HWND form, const MSG& message) {
+  constexpr LRESULT kPushButton = DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON;
+  return message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
+         IsChild(form, message.hwnd) &&
+         (SendMessageW(message.hwnd, WM_GETDLGCODE, 0, 0) & kPushButton) != 0;
+}
+
 }  // namespace
 
 void DispatchToForm(HWND form, const MSG& message) {
   if (form != nullptr && IsTabFor(form, message)) {
     // The window moves the focus itself. The dialog keyboard would, in a window that is no
-    // dialog, make a push button reached by Tab the default one, and Enter would then press it.
+    // dialog, leave a push button reached by Tab the default one, which Enter in a box would
+    // then press.
     SendMessageW(form, WM_NEXTDLGCTL, KeyDown(VK_SHIFT) ? TRUE : FALSE, 0);
+    return;
+  }
+  if (form != nullptr && IsEnterOnButtonOf(form, message)) {
+    // Enter presses the push button that has the focus, as in a dialog. There is no default
+    // button, so Enter anywhere else presses none.
+    const HWND button = message.hwnd;
+    SendMessageW(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
     return;
   }
   if (form != nullptr && IsDialogMessageW(form, const_cast<MSG*>(&message))) return;

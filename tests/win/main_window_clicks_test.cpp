@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/win/window_test_support.h"
 #include "win/main_layout.h"
 #include "win/message_loop.h"
 #include "win/wide_text.h"
 #include "win/window_text.h"
-#include "tests/win/window_test_support.h"
 
 namespace batchcalc::win {
 namespace {
@@ -171,6 +171,67 @@ TEST(MainWindowBatchRun, ErrorBoxShowsTheFirstError) {
   }
 }
 
+// `first`, then `line` `times` over.
+std::wstring Lines(std::wstring_view first, std::wstring_view line, std::size_t times) {
+  std::wstring all(first);
+  for (std::size_t i = 0; i < times; ++i) all += line;
+  return all;
+}
+
+// Memory that runs out during a run is no row's error: the run stops, the error box says why, and
+// the output box keeps whole lines of this run only.
+TEST(MainWindowBatchRun, OutOfMemoryShowsTheErrorBoxAndKeepsWholeLines) {
+  // The output's text grows by doubling from 15 bytes to 15360, then fails to grow. With a first
+  // line of 21 bytes and then lines of 20, it is full just before a line break.
+  constexpr std::wstring_view kFirstRow = L"1,70000\r\n";
+  constexpr std::wstring_view kFirstLine = L"1.42857142857143E-5\r\n";
+  constexpr std::wstring_view kRow = L"-1,3\r\n";
+  constexpr std::wstring_view kLine = L"-0.333333333333333\r\n";
+  // Allocations from this size on fail: the input's text takes less, all the output lines more.
+  constexpr std::size_t kFailingSize = 16 * 1024;
+  struct OutOfMemoryCase {
+    const char* name;
+    std::size_t rows;  // after the first
+    bool lines_kept;
+  };
+  const std::vector<OutOfMemoryCase> cases = {
+      // The output grows past the size while rows are computed.
+      {"during the rows", 1000, true},
+      // Every row is computed; the output's text for the box is what takes too much.
+      {"showing the lines", 500, false},
+  };
+  const auto form = ShowMainWindow();
+  ReplaceWindowText(form->Control(kEdt1), L"A/B");
+  for (const OutOfMemoryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReplaceWindowText(form->Control(kMmo1), Lines(kFirstRow, kRow, c.rows));
+    ReplaceWindowText(form->Control(kMmo2), L"old");
+    ErrorBoxSeen box;
+    {
+      const testing::FailingAllocation failing(kFailingSize);
+      ErrorBoxWatcher watcher;
+      Click(*form, kBtn3);
+      box = watcher.Result();
+      ASSERT_TRUE(failing.Failed()) << "memory did not run out";
+    }
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.text, L"内存不足，批量计算已停止.");
+    EXPECT_EQ(box.title, L"Batchcalc");
+    const std::wstring output = WindowText(form->Control(kMmo2));
+    if (c.lines_kept) {
+      ASSERT_GE(output.size(), kFirstLine.size());
+      const std::size_t lines = (output.size() - kFirstLine.size()) / kLine.size();
+      EXPECT_EQ(output, Lines(kFirstLine, kLine, lines)) << "whole lines";
+      EXPECT_LT(lines, c.rows);
+    } else {
+      EXPECT_EQ(output, L"") << "no line of the last run";
+    }
+  }
+  // Memory is there again: the same rows run to their end.
+  Click(*form, kBtn3);
+  EXPECT_EQ(WindowText(form->Control(kMmo2)), Lines(kFirstLine, kLine, cases.back().rows));
+}
+
 struct PasteCase {
   const char* name;
   std::optional<std::wstring> clipboard;
@@ -241,30 +302,40 @@ TEST(MainWindowKeyboard, EnterInTheInputBoxStartsANewLine) {
 struct KeyCase {
   ControlId focus;
   WORD key;
-  // The input and output boxes afterwards; they start as "1,2" and "", the caret at the end.
+  // The input box, the output box and the clipboard afterwards; they start as "1,2", "7" and
+  // "9,9", the caret at the end of each box, the formula "A+B".
   std::wstring input;
   std::wstring output;
+  std::wstring clipboard;
 };
 
-// Esc closes nothing, not even from a multi-line box, which asks its parent to close on Esc;
-// Enter is a line break in the input and output boxes and nothing elsewhere.
-TEST(MainWindowKeyboard, EnterAndEscTriggerNoButtonAndKeepTheWindow) {
+// Esc presses no button and closes nothing, not even from a multi-line box, which asks its parent
+// to close on Esc. Enter is a line break in the input and output boxes, presses the button that
+// has the focus, and does nothing elsewhere: there is no default button.
+TEST(MainWindowKeyboard, EnterPressesOnlyTheFocusedButtonAndEscNothing) {
   const std::vector<KeyCase> cases = {
-      {kMmo1, VK_ESCAPE, L"1,2", L""},      {kMmo2, VK_ESCAPE, L"1,2", L""},
-      {kMmo3, VK_ESCAPE, L"1,2", L""},      {kEdt1, VK_ESCAPE, L"1,2", L""},
-      {kBtn1, VK_ESCAPE, L"1,2", L""},      {kBtn2, VK_ESCAPE, L"1,2", L""},
-      {kBtn3, VK_ESCAPE, L"1,2", L""},      {kMmo1, VK_RETURN, L"1,2\r\n", L""},
-      {kMmo2, VK_RETURN, L"1,2", L"\r\n"}, {kMmo3, VK_RETURN, L"1,2", L""},
-      {kEdt1, VK_RETURN, L"1,2", L""},      {kBtn1, VK_RETURN, L"1,2", L""},
-      {kBtn2, VK_RETURN, L"1,2", L""},      {kBtn3, VK_RETURN, L"1,2", L""},
+      {kMmo1, VK_ESCAPE, L"1,2", L"7", L"9,9"},
+      {kMmo2, VK_ESCAPE, L"1,2", L"7", L"9,9"},
+      {kMmo3, VK_ESCAPE, L"1,2", L"7", L"9,9"},
+      {kEdt1, VK_ESCAPE, L"1,2", L"7", L"9,9"},
+      {kBtn1, VK_ESCAPE, L"1,2", L"7", L"9,9"},
+      {kBtn2, VK_ESCAPE, L"1,2", L"7", L"9,9"},
+      {kBtn3, VK_ESCAPE, L"1,2", L"7", L"9,9"},
+      {kMmo1, VK_RETURN, L"1,2\r\n", L"7", L"9,9"},
+      {kMmo2, VK_RETURN, L"1,2", L"7\r\n", L"9,9"},
+      {kMmo3, VK_RETURN, L"1,2", L"7", L"9,9"},
+      {kEdt1, VK_RETURN, L"1,2", L"7", L"9,9"},
+      {kBtn1, VK_RETURN, L"9,9", L"7", L"9,9"},      // 粘贴数据
+      {kBtn2, VK_RETURN, L"1,2", L"7", L"7"},        // 复制结果
+      {kBtn3, VK_RETURN, L"1,2", L"3\r\n", L"9,9"},  // 批量计算
   };
   const auto form = ShowMainWindow();
   ReplaceWindowText(form->Control(kEdt1), L"A+B");
-  SetClipboard(L"9,9");
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.focus) + " key " + std::to_string(c.key));
     ReplaceWindowText(form->Control(kMmo1), L"1,2");
-    ReplaceWindowText(form->Control(kMmo2), L"");
+    ReplaceWindowText(form->Control(kMmo2), L"7");
+    SetClipboard(L"9,9");
     // Reached by Tab, as the user reaches it.
     const HWND focus = form->Control(c.focus);
     SetFocus(form->Control(kMmo1));
@@ -275,8 +346,9 @@ TEST(MainWindowKeyboard, EnterAndEscTriggerNoButtonAndKeepTheWindow) {
     SendMessageW(focus, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
     PressKey(form->Handle(), focus, c.key);
     ASSERT_TRUE(IsWindow(form->Handle())) << "the window was closed";
-    EXPECT_EQ(WindowText(form->Control(kMmo1)), c.input) << "no paste";
-    EXPECT_EQ(WindowText(form->Control(kMmo2)), c.output) << "no batch run";
+    EXPECT_EQ(WindowText(form->Control(kMmo1)), c.input);
+    EXPECT_EQ(WindowText(form->Control(kMmo2)), c.output);
+    EXPECT_EQ(ClipboardText(), c.clipboard);
     EXPECT_EQ(WindowText(form->Control(kEdt1)), L"A+B");
     EXPECT_EQ(GetFocus(), focus);
   }

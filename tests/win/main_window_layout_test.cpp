@@ -19,6 +19,7 @@ namespace {
 
 using testing::PlaceInParent;
 using testing::PressKey;
+using testing::ResizeClient;
 using testing::ShowMainWindow;
 
 LONG_PTR Style(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE); }
@@ -368,11 +369,7 @@ TEST(MainWindowResize, OnlyTheUsageBoxFollowsTheBottomEdge) {
   }
   for (const SIZE client : {SIZE{900, 600}, SIZE{500, 300}, SIZE{715, 450}}) {
     SCOPED_TRACE(client.cx);
-    RECT frame = {0, 0, client.cx, client.cy};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(Style(form->Handle())), FALSE,
-                       static_cast<DWORD>(ExStyle(form->Handle())));
-    SetWindowPos(form->Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER);
+    ResizeClient(form->Handle(), client);
     const RECT usage = PlaceInParent(form->Control(kMmo3));
     EXPECT_EQ(usage.left, 0);
     EXPECT_EQ(usage.top, client.cy - 68);
@@ -385,6 +382,47 @@ TEST(MainWindowResize, OnlyTheUsageBoxFollowsTheBottomEdge) {
       EXPECT_TRUE(EqualRect(&now, &was)) << "control " << id << " moved";
     }
   }
+}
+
+// The pixels of a rectangle of the window's client area as they are shown, controls included,
+// that are not `colour`.
+int PixelsOtherThan(HWND form, const RECT& area, COLORREF colour) {
+  // Without DCX_USESTYLE the window's WS_CLIPCHILDREN does not clip: the controls' paint shows.
+  const HDC dc = GetDCEx(form, nullptr, DCX_CACHE);
+  int other = 0;
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) other += GetPixel(dc, x, y) != colour;
+  }
+  ReleaseDC(form, dc);
+  return other;
+}
+
+// Made small, the window lays the usage box over the lower part of the input box, which stands
+// above it. However the two repaint, the input box stays whole: none of the usage box's paint
+// shows through it.
+TEST(MainWindowPaint, ControlOnTopStaysWholeWhereControlsOverlap) {
+  const auto form = ShowMainWindow();
+  ResizeClient(form->Handle(), {500, 230});
+  const HWND input = form->Control(kMmo1);
+  const HWND usage = form->Control(kMmo3);
+  RECT inside;
+  GetClientRect(input, &inside);
+  MapWindowPoints(input, form->Handle(), reinterpret_cast<POINT*>(&inside), 2);
+  const RECT usage_place = PlaceInParent(usage);
+  RECT overlap;
+  ASSERT_TRUE(IntersectRect(&overlap, &inside, &usage_place)) << "the boxes do not overlap";
+  const COLORREF background = GetSysColor(COLOR_WINDOW);
+
+  // Rows typed into the input box repaint it; the usage box repaints after it, as on a resize.
+  SetFocus(input);
+  for (const wchar_t c : std::wstring(L"1,2\r3,4")) SendMessageW(input, WM_CHAR, c, 1);
+  UpdateWindow(input);
+  RedrawWindow(usage, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  EXPECT_EQ(PixelsOtherThan(form->Handle(), overlap, background), 0);
+
+  // The usage box shows its text where nothing stands above it.
+  const RECT beside = {inside.right + 20, usage_place.top, usage_place.right, usage_place.bottom};
+  EXPECT_GT(PixelsOtherThan(form->Handle(), beside, GetSysColor(COLOR_BTNFACE)), 0);
 }
 
 }  // namespace

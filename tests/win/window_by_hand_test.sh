@@ -142,7 +142,7 @@ wait_for 10 clipboard_changed || fail "复制结果 put nothing on the clipboard
 [[ "$(clipboard)" == $'3\n13\n6' ]] || fail "复制结果 copied [$(clipboard)], expected the results 3, 13, 6"
 echo "window_by_hand: typed rows, formula, 批量计算 and 复制结果 work"
 
-# --- Esc and Enter in every box and on every button --------------------------------------------
+# --- Esc everywhere, Enter in every box -------------------------------------------------------
 # The output box gets a line of the user's own, which a batch run would replace; a paste would
 # replace the rows with the clipboard's 9,9; a copy would replace the 9,9 on the clipboard.
 click mmo2
@@ -152,8 +152,10 @@ set_clipboard "9,9"
 click mmo1
 # Tab order: mmo1, mmo2, btn1, btn2, edt1, mmo3, btn3. Tab selects a box's text; ctrl+End puts
 # the caret after it, so Enter adds a line instead of replacing the text.
+declare -A is_box=([mmo1]=1 [mmo2]=1 [edt1]=1 [mmo3]=1)
 for control in mmo1 mmo2 btn1 btn2 edt1 mmo3 btn3; do
-  keys Escape ctrl+End Return Escape
+  keys Escape
+  [[ -n "${is_box[$control]:-}" ]] && keys ctrl+End Return Escape
   alive || fail "Esc or Enter in $control closed the program"
   keys Tab
 done
@@ -163,7 +165,20 @@ alive || fail "the program ended after Esc and Enter"
 expect_box mmo1 $'1,2\n3,4\n10,0.5\n' "after Esc and Enter (Enter adds one line)"
 expect_box mmo2 $'3\n13\n6\nkeep\n' "after Esc and Enter (no batch run, Enter adds one line)"
 expect_box edt1 "A*B+1" "after Esc and Enter"
-echo "window_by_hand: Esc and Enter keep the window and the rows"
+echo "window_by_hand: Esc and Enter in the boxes keep the window and the rows"
+
+# --- Enter on a button presses it ------------------------------------------------------------
+# From the input box: Tab Tab reaches 粘贴数据, four more Tabs 批量计算, three Shift+Tabs back
+# 复制结果. Only keys move the focus and press the buttons here.
+click mmo1
+keys Tab Tab Return
+expect_box mmo1 "9,9" "Enter on 粘贴数据"
+keys Tab Tab Tab Tab Tab Tab Return
+set_clipboard "$sentinel"
+keys shift+Tab shift+Tab shift+Tab Return
+wait_for 10 clipboard_changed || fail "Enter on 复制结果 put nothing on the clipboard"
+[[ "$(clipboard)" == "82" ]] || fail "Enter on 批量计算, then 复制结果 copied [$(clipboard)], expected 82"
+echo "window_by_hand: Enter on 粘贴数据, 批量计算 and 复制结果 presses them"
 
 # --- 粘贴数据 with text and with an empty clipboard ----------------------------------------------
 set_clipboard $'7,8\n9,10'

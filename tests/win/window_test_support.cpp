@@ -2,8 +2,11 @@
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include "win/app_title.h"
@@ -18,6 +21,10 @@ namespace {
 
 // How long a test waits for an error box before it gives up on it.
 constexpr auto kBoxTimeout = std::chrono::seconds(20);
+
+// The size from which FailingAllocation makes operator new fail; 0 when none is to fail.
+std::atomic<std::size_t> failing_size{0};
+std::atomic<bool> allocation_failed{false};
 
 // Holds the clipboard open for the scope; another process (Wine's own clipboard bridge) may
 // have it for a moment, so opening is tried a few times.
@@ -151,6 +158,23 @@ RECT PlaceInParent(HWND control) {
   return place;
 }
 
+void ResizeClient(HWND window, SIZE client) {
+  RECT frame = {0, 0, client.cx, client.cy};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+  SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER);
+}
+
+FailingAllocation::FailingAllocation(std::size_t size) {
+  allocation_failed = false;
+  failing_size = size;
+}
+
+FailingAllocation::~FailingAllocation() { failing_size = 0; }
+
+bool FailingAllocation::Failed() const { return allocation_failed; }
+
 ErrorBoxWatcher::ErrorBoxWatcher() : thread_id_(GetCurrentThreadId()) {
   watcher_ = std::thread([this] {
     const auto deadline = std::chrono::steady_clock::now() + kBoxTimeout;
@@ -187,3 +211,16 @@ ErrorBoxSeen ErrorBoxWatcher::Result() {
 }
 
 }  // namespace batchcalc::win::testing
+
+// Every allocation of the tests' process comes here; the default operator delete frees with free.
+void* operator new(std::size_t size) {
+  using batchcalc::win::testing::allocation_failed;
+  using batchcalc::win::testing::failing_size;
+  std::size_t from = failing_size;
+  if (from != 0 && size >= from && failing_size.compare_exchange_strong(from, 0)) {
+    allocation_failed = true;
+    throw std::bad_alloc();
+  }
+  if (void* block = std::malloc(size != 0 ? size : 1)) return block;
+  throw std::bad_alloc();
+}

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,22 @@ std::optional<std::wstring> ClipboardText();
 
 // The client-area rectangle of a control: left, top, right, bottom.
 RECT PlaceInParent(HWND control);
+
+// Sizes the window so that its client area is `client`, as the user does by dragging its frame.
+void ResizeClient(HWND window, SIZE client);
+
+// While it lives, the first request to operator new for at least `size` bytes throws
+// std::bad_alloc, as when memory runs out in the middle of a click; later ones succeed.
+class FailingAllocation {
+ public:
+  explicit FailingAllocation(std::size_t size);
+  ~FailingAllocation();
+  FailingAllocation(const FailingAllocation&) = delete;
+  FailingAllocation& operator=(const FailingAllocation&) = delete;
+
+  // True once the allocation has failed.
+  bool Failed() const;
+};
 
 // What an error box showed, read while it was open.
 struct ErrorBoxSeen {
