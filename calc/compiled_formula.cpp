@@ -56,21 +56,22 @@ CompiledFormula::CompiledFormula(std::string_view formula) {
   // - The text with the marks passes the checks and its numbers can be read (Plan). A text that
   //   fails is left to the rows, whose messages quote their own values.
   // A row then only reads each value back as its text would (OperandFor) and applies the steps.
-  plan->planned = NumberSlots(arithmetic, slot_at, *plan) && PlanSteps(arithmetic, *plan);
+  plan->planned = SlotsStandAlone(arithmetic, slot_at, *plan) && TryPlanSteps(arithmetic, *plan);
   operands_.resize(plan->constants.size());
   plan_ = std::move(plan);
 }
 
-// Numbers the operand of every letter. False when a letter's mark is not a number run of its own,
-// or when a negative value's group would not be joined first (see the constructor).
+// True when every letter's mark is a number run of its own whose negative value's group would be
+// joined first (see the constructor): only then may the formula be planned. Numbers the operand
+// of every letter on the way.
 //
 // In a checked text the group's minus joins its 0 and its value first exactly when two things
 // hold. The minus must be the binary operator that stands between the 0 and the value: with as
 // many operators as operands before the mark, as groups add one of each. And no step planned
 // before the group's closing bracket may touch the 0: only the operator right before the mark can,
 // and it is planned before then when a closing bracket since it ends the group it stands in.
-bool CompiledFormula::NumberSlots(const std::string& arithmetic,
-                                  const std::vector<std::size_t>& slot_at, Plan& plan) {
+bool CompiledFormula::SlotsStandAlone(const std::string& arithmetic,
+                                      const std::vector<std::size_t>& slot_at, Plan& plan) {
   std::size_t slot = 0;
   std::size_t operand = 0;
   std::size_t operators = 0;
@@ -105,8 +106,9 @@ bool CompiledFormula::NumberSlots(const std::string& arithmetic,
   return apart;
 }
 
-// Checks the text and reads its numbers once.
-bool CompiledFormula::PlanSteps(const std::string& arithmetic, Plan& plan) {
+// Checks the text, reads its numbers and plans its steps once; false when the text fails its
+// checks.
+bool CompiledFormula::TryPlanSteps(const std::string& arithmetic, Plan& plan) {
   try {
     CheckExpression(arithmetic);
     plan.constants = ReadOperands(arithmetic);

@@ -44,9 +44,9 @@ class CompiledFormula {
     std::vector<ReductionStep> steps;
   };
 
-  static bool NumberSlots(const std::string& arithmetic, const std::vector<std::size_t>& slot_at,
-                          Plan& plan);
-  static bool PlanSteps(const std::string& arithmetic, Plan& plan);
+  static bool SlotsStandAlone(const std::string& arithmetic,
+                              const std::vector<std::size_t>& slot_at, Plan& plan);
+  static bool TryPlanSteps(const std::string& arithmetic, Plan& plan);
   static double OperandFor(double value, bool is_short);
 
   std::shared_ptr<const Plan> plan_;

@@ -37,7 +37,8 @@ std::size_t SkipDigits(std::string_view text, std::size_t pos) {
   return pos;
 }
 
-bool Scan(std::string_view text, Scanned& number) {
+// Matches the whole text against the grammar of a number; false when it does not match.
+bool TryScan(std::string_view text, Scanned& number) {
   std::size_t pos = 0;
   while (pos < text.size() && text[pos] == ' ') ++pos;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
@@ -187,7 +188,7 @@ double ReadNumber(std::string_view text) {
   if (!text.empty() && ReadLeadingDecimal(text, plain) == text.size()) return plain;
 
   Scanned number;
-  if (!Scan(text, number)) throw ConversionError(std::string(text));
+  if (!TryScan(text, number)) throw ConversionError(std::string(text));
 
   std::string digits;
   const std::int64_t exponent = Normalise(number, digits);

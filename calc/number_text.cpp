@@ -100,8 +100,8 @@ std::uint64_t ShiftRightRounded(const Wide& value, int shift) {
 }
 
 // Where 10^-4 <= magnitude < 10^18, m x 2^e x 10^(18 - D) fits in 128 bits, so the 18 digits
-// come from one exact multiplication and one correctly rounded shift.
-bool RoundExactly(double magnitude, Rounded18& rounded) {
+// come from one exact multiplication and one correctly rounded shift; elsewhere it returns false.
+bool TryRoundExactly(double magnitude, Rounded18& rounded) {
   if (!(magnitude >= 1e-4 && magnitude < 1e18)) return false;
   const std::uint64_t bits = DoubleBits(magnitude);
   const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
@@ -193,7 +193,7 @@ void WriteDigits(std::uint64_t number, int count, char* digits) {
 
 Significand CutToSignificantDigits(double magnitude) {
   Rounded18 rounded{};
-  if (!RoundExactly(magnitude, rounded)) rounded = RoundByPrinting(magnitude);
+  if (!TryRoundExactly(magnitude, rounded)) rounded = RoundByPrinting(magnitude);
 
   // Cut to 15 digits, the 16th rounding away from zero; a carry out of d1 adds a digit in front.
   constexpr std::uint64_t kCut = kPow10[kRoundingDigits - kSignificantDigits];

@@ -26,7 +26,7 @@ std::size_t CountLineBreaks(std::string_view text) {
 ChunkReader::ChunkReader(std::FILE* stream, std::size_t input, std::size_t size)
     : stream_(stream), input_(input), size_(size) {}
 
-bool ChunkReader::ReadBlock(std::string& text) {
+void ChunkReader::ReadBlock(std::string& text) {
   const std::size_t old_size = text.size();
   text.resize(old_size + size_);
   errno = 0;
@@ -36,7 +36,6 @@ bool ChunkReader::ReadBlock(std::string& text) {
     throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
   }
   if (got == 0) at_end_ = true;
-  return got != 0;
 }
 
 bool ChunkReader::Next(Chunk& chunk) {

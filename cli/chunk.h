@@ -9,6 +9,9 @@
 
 namespace batchcalc::cli {
 
+// About how many bytes of input make one chunk.
+inline constexpr std::size_t kChunkSize = 1 << 18;
+
 // A run of whole lines of one input, computed apart from the others so that several chunks can
 // be computed at once and written in order.
 struct Chunk {
@@ -40,7 +43,7 @@ class ChunkReader {
   bool Next(Chunk& chunk);
 
  private:
-  bool ReadBlock(std::string& text);
+  void ReadBlock(std::string& text);
 
   std::FILE* stream_;
   std::size_t input_;

@@ -31,7 +31,6 @@ constexpr int kSuccess = 0;
 constexpr int kFieldError = 1;  // a field could not be read
 constexpr int kFailure = 2;     // a usage error, a file that cannot be read, a write error, no memory
 
-constexpr std::size_t kChunkSize = 1 << 18;
 constexpr unsigned kMaxWorkers = 8;
 
 unsigned Workers() { return std::clamp(std::thread::hardware_concurrency(), 1U, kMaxWorkers); }
@@ -44,9 +43,9 @@ class Runner {
     for (const std::string& name : options.files) names_.push_back(Input::DisplayName(name));
   }
 
-  // Returns true when a field that cannot be read stopped the run. Anything else that ends it is
-  // thrown, once the lines computed before it are written.
-  bool Run() {
+  // Runs every input; false when a field that cannot be read stopped the run. Anything else that
+  // ends it is thrown, once the lines computed before it are written.
+  bool RunToTheEnd() {
     std::exception_ptr read_failure;
     try {
       for (std::size_t i = 0; i < options_.files.size() && !Ended(); ++i) ReadInput(i);
@@ -64,7 +63,7 @@ class Runner {
     output_.Flush();
     if (!Ended()) failure_ = read_failure;
     if (failure_) std::rethrow_exception(failure_);
-    return stopped_;
+    return !stopped_;
   }
 
  private:
@@ -144,7 +143,7 @@ int Main(std::span<ArgumentChar* const> argv) {
     }
     if (options.formula_file) options.formula = ReadFormulaFile(*options.formula_file);
     if (options.files.empty()) options.files.emplace_back("-");
-    return Runner(options, output).Run() ? kFieldError : kSuccess;
+    return Runner(options, output).RunToTheEnd() ? kSuccess : kFieldError;
   } catch (const UsageError& error) {
     std::cerr << "batchcalc: " << error.what() << '\n' << kUsage << std::flush;
     return kFailure;

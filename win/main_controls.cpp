@@ -63,8 +63,8 @@ void CreateMainControls(HWND form, HINSTANCE instance, const WindowFonts& fonts)
     // control above it stands, so the one on top stays whole.
     const HWND control = CreateWindowExW(
         layout.ex_style, traits.window_class, text,
-        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | traits.style | layout.style,
-        place.left, place.top, place.width, place.height, form,
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | traits.style | layout.style, place.left,
+        place.top, place.width, place.height, form,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, nullptr);
     if (control == nullptr) ThrowLastError("CreateWindowExW");
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.For(layout.id)), FALSE);

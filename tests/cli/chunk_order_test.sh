@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Inputs of many chunks (the tool cuts its input into chunks of 256 KiB and computes them at once
-# on several threads): the lines come out in input order, each -v note right after the line it
-# explains, and a field that cannot be read ends the output although later chunks were computed.
-# usage: chunk_order_test.sh [EMULATOR...] BATCHCALC
+# Inputs of many chunks (the tool cuts its input into chunks and computes them at once on several
+# threads): the lines come out in input order, each -v note right after the line it explains, and
+# a field that cannot be read ends the output although later chunks were computed.
+# usage: chunk_order_test.sh [EMULATOR...] PRINT_CHUNK_SIZE BATCHCALC
 set -u
-tool=("$@")
-tool[-1]=$(realpath "${tool[-1]}")
+emulator=("${@:1:$# - 2}")
+print_chunk_size=("${emulator[@]}" "$(realpath "${*: -2:1}")")
+tool=("${emulator[@]}" "$(realpath "${*: -1}")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-readonly chunk_size=$((256 * 1024))
+chunk_size=$("${print_chunk_size[@]}" | tr -d '\r')
+readonly chunk_size
 failures=0
 
 # run NAME EXPECTED_STATUS EXPECTED_FILE ARGS...: standard output and error go to one file, so the
@@ -28,12 +30,13 @@ run() {
   fi
 }
 
-seq 1 300000 > numbers
+# Rows of at least four bytes each: more than six chunks.
+seq 1 $((6 * chunk_size / 4 + 1)) > numbers
 run "seq through A gives its input back" 0 numbers A numbers
 
 # Rows "N,1" through A/B give N back; "N,0" gives "error" and a note. The rows that fail are the
 # last and the first of chunks, and a field that cannot be read starts a chunk in the middle.
-seq 1 300000 | sed 's/$/,1/' > rows
+sed 's/$/,1/' numbers > rows
 last_line_of_chunk() { head -c $(($1 * chunk_size)) rows | wc -l; }
 failing="1"
 for chunk in 1 2 3; do
@@ -41,6 +44,10 @@ for chunk in 1 2 3; do
   failing="$failing $last $((last + 1))"
 done
 stop=$(($(last_line_of_chunk 5) + 1))
+if (($(wc -c < rows) <= 6 * chunk_size)); then
+  echo "FAIL the rows do not fill six chunks of $chunk_size bytes"
+  exit 1
+fi
 awk -v failing="$failing" -v stop="$stop" '
   BEGIN { n = split(failing, f, " "); for (i = 1; i <= n; ++i) fails[f[i]] = 1 }
   NR == stop { print "x,1"; next }
