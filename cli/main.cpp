@@ -87,7 +87,19 @@ class Runner {
 
   // Writes a computed chunk with its notes in place. A chunk that ended the run ends the writing.
   void Write(std::unique_ptr<Chunk> taken) {
-    const Chunk& chunk = *taken;
+    try {
+      WriteLines(*taken);
+    } catch (const std::bad_alloc&) {
+      // The rest of the chunk is lost, so nothing after it may be written: lines would be missing.
+      failure_ = std::current_exception();
+      return;
+    }
+    stopped_ = taken->stopped;
+    failure_ = taken->failure;
+    pipeline_.Recycle(std::move(taken));
+  }
+
+  void WriteLines(const Chunk& chunk) {
     std::size_t written = 0;
     for (const Chunk::Note& note : chunk.notes) {
       output_.Write(std::string_view(chunk.output).substr(written, note.output_offset - written));
@@ -96,9 +108,6 @@ class Runner {
       written = note.output_offset;
     }
     output_.Write(std::string_view(chunk.output).substr(written));
-    stopped_ = chunk.stopped;
-    failure_ = chunk.failure;
-    pipeline_.Recycle(std::move(taken));
   }
 
   const Options& options_;

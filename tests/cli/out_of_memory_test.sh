@@ -2,8 +2,14 @@
 # Memory runs out at every allocation of a few small runs in turn, once and from then on: each run
 # gives its whole output, or stops with status 2 and "batchcalc: out of memory" after a prefix of
 # its output in whole lines. Never a crash, never a row computed wrongly ("error" for a number).
-# usage: out_of_memory_test.sh FAILING_ALLOCATOR BATCHCALC
+# With --long, also an input of several chunks with a note every 400 lines, which takes minutes.
+# usage: out_of_memory_test.sh [--long] FAILING_ALLOCATOR BATCHCALC
 set -u
+long=false
+if [ "$1" = --long ]; then
+  long=true
+  shift
+fi
 shim=$(realpath "$1")
 tool=$(realpath "$2")
 work=$(mktemp -d)
@@ -31,10 +37,17 @@ stopped_after_prefix() {
 
 # check_case NAME STATUS EXPECTED INPUT ARGS...
 check_case() {
-  local name=$1 status=$2 input=$4
+  local name=$1 status=$2
   printf '%b' "$3" > expected
+  printf '%b' "$4" > in
   shift 4
-  printf '%b' "$input" > in
+  check_prepared "$name" "$status" "$@"
+}
+
+# check_prepared NAME STATUS ARGS...: the same, with the files `in` and `expected` made.
+check_prepared() {
+  local name=$1 status=$2
+  shift 2
   FAILING_ALLOCATOR_COUNT=count run_tool "$@"
   local got_status=$?
   if [ "$got_status" != "$status" ] || ! cmp -s got expected; then
@@ -77,6 +90,14 @@ check_case "notes of -v" 0 '0.5\nerror\n<stdin>:2: 被0除错误\n2\n' '1,2\n1,0
 check_case "data file and formula file" 0 '1\n11\n8\n' '2,4.5\n' -f formula data -
 check_case "a field stops the run" 1 "3\n<stdin>:2: 'x' is not a valid floating point value.\n" \
   '1,2\nx\n3,4\n' 'A+B'
+# Chunks computed ahead are written while later ones are read: a chunk whose lines cannot all be
+# written must be the last one written.
+if $long; then
+  seq 1 260000 | awk '{ print $1 "," ($1 % 400 == 0 ? 0 : 1) }' > in
+  seq 1 260000 | awk '$1 % 400 == 0 { print "error"; print "<stdin>:" $1 ": 被0除错误"; next }
+    { print }' > expected
+  check_prepared "chunks and notes" 0 -v 'A/B'
+fi
 
 echo "$runs runs: $whole gave the whole output, $stopped stopped with \"$message\", $failures failed"
 [ "$failures" -eq 0 ]

@@ -168,8 +168,9 @@ expect_box edt1 "A*B+1" "after Esc and Enter"
 echo "window_by_hand: Esc and Enter in the boxes keep the window and the rows"
 
 # --- Enter on a button presses it ------------------------------------------------------------
-# From the input box: Tab Tab reaches 粘贴数据, four more Tabs 批量计算, three Shift+Tabs back
+# From the input box two Tabs reach 粘贴数据 and six 批量计算; from there three Shift+Tabs reach
 # 复制结果. Only keys move the focus and press the buttons here.
+set_clipboard "9,9"
 click mmo1
 keys Tab Tab Return
 expect_box mmo1 "9,9" "Enter on 粘贴数据"
