@@ -12,6 +12,10 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 chunk_size=$("${print_chunk_size[@]}" | tr -d '\r')
 readonly chunk_size
+if ! [[ "$chunk_size" =~ ^[1-9][0-9]*$ ]]; then
+  echo "FAIL no chunk size from ${print_chunk_size[*]}: [$chunk_size]"
+  exit 1
+fi
 failures=0
 
 # run NAME EXPECTED_STATUS EXPECTED_FILE ARGS...: standard output and error go to one file, so the
