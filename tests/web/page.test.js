@@ -201,7 +201,7 @@ function pageTests(engine) {
             color: style.color,
             weight: style.fontWeight,
             size: style.fontSize,
-            face: style.fontFamily.split(",")[0],
+            face: style.fontFamily.split(",")[0].replaceAll('"', ""),
           };
         });
         assert.equal(shown.text, text, id);
@@ -273,6 +273,52 @@ function pageTests(engine) {
       const { page } = await openPage();
       const link = await page.$eval("#lbl3", (a) => ({ href: a.href, target: a.target, rel: a.rel }));
       assert.deepEqual(link, { href: `http://${await makerHost()}/`, target: "_blank", rel: "noopener" });
+      await page.close();
+    });
+  });
+
+  describe("the multi-line boxes", () => {
+    test("edit as text boxes: Enter with no indentation copied, Ctrl+V, undo, Ctrl+A and Ctrl+C", async () => {
+      const { page } = await openPage();
+      await page.keyboard.type("  1,2\n3");
+      assert.equal(await valueOf(page, "mmo1"), "  1,2\n3");
+      await writeClipboard(page, ",4\n5,6");
+      await pressWithControl(page, "KeyV", "paste");
+      assert.equal(await valueOf(page, "mmo1"), "  1,2\n3,4\n5,6");
+      await pressWithControl(page, "KeyZ", "undo");
+      assert.equal(await valueOf(page, "mmo1"), "  1,2\n3");
+      await pressWithControl(page, "KeyA", "selectAll");
+      await pressWithControl(page, "KeyC", "copy");
+      assert.equal(await readClipboard(page), "  1,2\n3");
+      await page.close();
+    });
+
+    test("show no editor chrome: no gutter, highlight, completion, panel or drop cursor", async () => {
+      const { page } = await openPage();
+      await typeInto(page, "mmo1", "(1,2)\n[3,4]");
+      await typeInto(page, "mmo2", "(5)\n{6}");
+      await page.keyboard.press("ArrowLeft");
+      await pressWithControl(page, "KeyF", "find");
+      const chrome = await page.$$eval(
+        ".cm-gutters, .cm-activeLine, .cm-matchingBracket, .cm-nonmatchingBracket, .cm-tooltip, .cm-panels, .cm-dropCursor",
+        (elements) => elements.map((element) => element.className),
+      );
+      assert.deepEqual(chrome, []);
+      await page.close();
+    });
+
+    test("scroll as the window's boxes: the input box both ways, the output box up and down only", async () => {
+      const { page } = await openPage();
+      const overflow = await page.$$eval(".cm-scroller", (scrollers) =>
+        scrollers.map((scroller) => {
+          const style = getComputedStyle(scroller);
+          return [scroller.closest("[id]").id, style.overflowX, style.overflowY];
+        }),
+      );
+      assert.deepEqual(overflow, [
+        ["mmo1", "scroll", "scroll"],
+        ["mmo2", "hidden", "scroll"],
+      ]);
       await page.close();
     });
   });
