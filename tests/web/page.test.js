@@ -671,8 +671,14 @@ function pageTests(engine) {
       });
     }
 
-    test("passes an accessibility audit with no serious or critical finding", async () => {
+    test("passes an accessibility audit with no serious or critical finding, with both boxes full", async () => {
       const { page } = await openPage();
+      // Boxes with more lines than they show, and a line wider than the input box, scroll.
+      await page.$eval("#mmo1", (box) => {
+        box.value = Array.from({ length: 40 }, (_, row) => `${row},${"9".repeat(row)}`).join("\n");
+      });
+      await typeInto(page, "edt1", "A+B");
+      await runBatch(page);
       await page.evaluate(axeScript);
       const findings = await page.evaluate(async () => {
         const results = await window.axe.run(document);
