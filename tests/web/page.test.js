@@ -496,6 +496,31 @@ function pageTests(engine) {
         await page.close();
       });
     }
+
+    // Only U+0000 to U+0020 are trimmed from a field, as in the window: a byte order mark at the
+    // start of pasted rows is part of the first field.
+    test("stops at a byte order mark that starts the pasted rows", async () => {
+      const { page } = await openPage();
+      await writeClipboard(page, "\uFEFF1,2\n3,4");
+      await page.click("#btn1");
+      await page.waitForFunction(() => document.getElementById("mmo1").value.length === 8);
+      await typeInto(page, "edt1", "A+B");
+      await page.click("#btn3");
+      await page.waitForSelector("#errorBox[open]");
+      assert.equal(await errorBoxText(page), "'\uFEFF1' is not a valid floating point value.");
+      assert.equal(await valueOf(page, "mmo2"), "");
+      await page.close();
+    });
+  });
+
+  test("keeps the window's size when the browser window is resized", async () => {
+    const { page } = await openPage();
+    for (const viewport of [{ width: 400, height: 300 }, { width: 1400, height: 900 }]) {
+      await page.setViewport(viewport);
+      const size = await page.$eval("#Form_main", (main) => [main.offsetWidth, main.offsetHeight]);
+      assert.deepEqual(size, [715, 450], JSON.stringify(viewport));
+    }
+    await page.close();
   });
 
   describe("the clipboard buttons", () => {
