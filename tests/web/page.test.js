@@ -696,15 +696,9 @@ function pageTests(engine) {
       });
     }
 
-    test("passes an accessibility audit with no serious or critical finding, with both boxes full", async () => {
-      const { page } = await openPage();
-      // Boxes with more lines than they show, and a line wider than the input box, scroll.
-      await page.$eval("#mmo1", (box) => {
-        box.value = Array.from({ length: 40 }, (_, row) => `${row},${"9".repeat(row)}`).join("\n");
-      });
-      await typeInto(page, "edt1", "A+B");
-      await runBatch(page);
-      await page.evaluate(axeScript);
+    // The findings of serious or critical impact of an audit of the page as it is now, with every
+    // finding in the message.
+    async function graveFindings(page) {
       const findings = await page.evaluate(async () => {
         const results = await window.axe.run(document);
         return results.violations.map(({ id, impact, nodes }) => ({
@@ -713,8 +707,22 @@ function pageTests(engine) {
           targets: nodes.map((node) => node.target.join(" ")),
         }));
       });
-      const grave = findings.filter(({ impact }) => impact === "serious" || impact === "critical");
-      assert.deepEqual(grave, [], JSON.stringify(findings));
+      return [findings.filter(({ impact }) => impact === "serious" || impact === "critical"), JSON.stringify(findings)];
+    }
+
+    test("passes an accessibility audit with no serious or critical finding, opened and with both boxes full", async () => {
+      const { page } = await openPage();
+      await page.evaluate(axeScript);
+      const [opened, openedFindings] = await graveFindings(page);
+      assert.deepEqual(opened, [], openedFindings);
+      // Boxes with more lines than they show, and a line wider than the input box, scroll.
+      await page.$eval("#mmo1", (box) => {
+        box.value = Array.from({ length: 40 }, (_, row) => `${row},${"9".repeat(row)}`).join("\n");
+      });
+      await typeInto(page, "edt1", "A+B");
+      await runBatch(page);
+      const [full, fullFindings] = await graveFindings(page);
+      assert.deepEqual(full, [], fullFindings);
       await page.close();
     });
 
