@@ -16,7 +16,10 @@ export class TextBox {
       history(),
       // Enter starts a new line and nothing else: a text box copies no indentation.
       keymap.of([{ key: "Enter", run: insertNewline }, ...standardKeymap, ...historyKeymap]),
+      // The editing surface is in the Tab order as it stands; the tabindex says so to tools that
+      // judge keyboard access by it, such as an accessibility audit of the scrolling box.
       EditorView.contentAttributes.of({
+        tabindex: "0",
         "aria-labelledby": labelId,
         spellcheck: "false",
         autocorrect: "off",

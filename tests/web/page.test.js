@@ -717,10 +717,11 @@ function pageTests(engine) {
       assert.deepEqual(opened, [], openedFindings);
       // Boxes with more lines than they show, and a line wider than the input box, scroll.
       await page.$eval("#mmo1", (box) => {
-        box.value = Array.from({ length: 40 }, (_, row) => `${row},${"9".repeat(row)}`).join("\n");
+        box.value = Array.from({ length: 40 }, (_, row) => `${row},${"9".repeat(row + 1)}`).join("\n");
       });
       await typeInto(page, "edt1", "A+B");
       await runBatch(page);
+      assert.equal(await page.$eval("#errorBox", (dialog) => dialog.open), false);
       const [full, fullFindings] = await graveFindings(page);
       assert.deepEqual(full, [], fullFindings);
       await page.close();
