@@ -2,8 +2,8 @@
 // until the rows are painted, a key typed at the end of the filled input box until it is painted,
 // 批量计算 until the output is shown, and 复制结果 until the clipboard holds every line. Prints
 // figures, checks no time.
-// usage: node bench.js [ROWS] [RUNS] [PAGE]
-//   (defaults: 1,000,000 rows of three numbers, 3 of each step, the page of build-web)
+// usage: [BATCHCALC_BROWSER=firefox] node bench.js [ROWS] [RUNS] [PAGE]
+//   (defaults: 1,000,000 rows of three numbers, 3 of each step, the page of build-web, Chromium)
 import { stat } from "node:fs/promises";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
@@ -79,7 +79,8 @@ async function stepTime(page, what) {
 }
 
 // Laying out a box of a million lines may keep the page's thread busy for long.
-const { browser, close, allowClipboard } = await launchBrowser({ protocolTimeout: 1_800_000 });
+const engine = process.env.BATCHCALC_BROWSER ?? "chromium";
+const { browser, close, allowClipboard } = await launchBrowser({ engine, protocolTimeout: 1_800_000 });
 try {
   await allowClipboard();
   const page = await browser.newPage();
@@ -130,7 +131,7 @@ try {
   if (lines !== rows) throw new Error(`the clipboard holds ${lines} lines for ${rows} rows`);
 
   const pageSize = (await stat(new URL(pageUrl))).size;
-  console.log(`page: ${pageSize} bytes`);
+  console.log(`${engine}, page: ${pageSize} bytes`);
   console.log(`input: ${rows} rows of three numbers, ${(inputSize / 1e6).toFixed(1)} MB`);
   printTimes("粘贴数据 to the rows painted", paste);
   printTimes("a key typed at the end of the filled input box to it painted", key);
