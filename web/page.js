@@ -21,10 +21,15 @@ function startWorker() {
 
 // Each run's reply is matched to its request by id. A worker that fails, whether it did not load
 // or broke in a run, ends every run it holds and is dropped: the next run starts a fresh one.
+// The first worker starts with the page, so the core is ready by the first click.
 class BatchCore {
   #worker = null;
   #waiting = new Map();
   #nextId = 0;
+
+  constructor() {
+    this.#liveWorker();
+  }
 
   // Resolves to { lines, error }: the output box's lines (the last the empty line after the final
   // line break), or null when the core failed, and the error box's text, or null when every row
@@ -33,11 +38,11 @@ class BatchCore {
     const id = this.#nextId++;
     return new Promise((resolve) => {
       this.#waiting.set(id, resolve);
-      this.#workerForRun().postMessage({ id, input: inputText, formula });
+      this.#liveWorker().postMessage({ id, input: inputText, formula });
     });
   }
 
-  #workerForRun() {
+  #liveWorker() {
     if (this.#worker !== null) return this.#worker;
     const worker = startWorker();
     worker.onmessage = ({ data }) => {

@@ -42,10 +42,10 @@ const readClipboard = (page) => page.evaluate(() => navigator.clipboard.readText
 
 const errorBoxText = (page) => page.$eval("#errorText", (text) => text.innerText);
 
-// Makes every worker the page starts from then on run `script` instead of the core's: the page's
-// own code is left as it is.
+// Makes every worker the page starts, from its first on, run `script` instead of the core's until
+// window.restoreWorkers() is called: the page's own code is left as it is.
 function replaceWorkers(page, script) {
-  return page.evaluate((source) => {
+  return page.evaluateOnNewDocument((source) => {
     const RealWorker = window.Worker;
     window.Worker = class extends RealWorker {
       constructor() {
@@ -95,8 +95,10 @@ function pageTests(engine) {
 
   // Opens the page in a new tab of `context`, noting every address the tab asks for and every
   // error it reports.
-  async function openPage(context = browser) {
+  // `beforeLoad`, when given, is called with the tab before the page is opened in it.
+  async function openPage(context = browser, beforeLoad = async () => {}) {
     const page = await context.newPage();
+    await beforeLoad(page);
     const requests = [];
     const errors = [];
     page.on("request", (request) => requests.push(request.url()));
@@ -659,8 +661,7 @@ function pageTests(engine) {
     ];
     for (const { name, script, message } of failures) {
       test(`that ${name} ends the run with the error box, and the next run starts a fresh one`, async () => {
-        const { page, errors } = await openPage();
-        await replaceWorkers(page, script);
+        const { page, errors } = await openPage(browser, (tab) => replaceWorkers(tab, script));
         await typeInto(page, "mmo1", "1,2");
         await typeInto(page, "edt1", "A+B");
         await page.click("#btn3");
