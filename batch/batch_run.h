@@ -11,6 +11,9 @@ namespace batchcalc {
 
 inline constexpr char kFieldSeparator = ',';
 inline constexpr std::string_view kErrorLine = "error";
+// What the error box of the window and the page says when memory ran out during a run; the lines
+// before it stay.
+inline constexpr char kOutOfMemoryMessage[] = "内存不足，批量计算已停止";
 
 // One batch run of one formula over rows given one at a time.
 class BatchRun {

@@ -5,9 +5,6 @@
 
 namespace batchcalc {
 
-// What the error box says when memory ran out during a run; the lines before it stay.
-inline constexpr char kOutOfMemoryMessage[] = "内存不足，批量计算已停止";
-
 // A batch run over the whole text of the input box, giving the whole text of the output box.
 // The rows are the box's lines: its text split at CR LF, where a final line break starts no
 // further line. Every output line ends in CR LF: "1,2\r\n\r\n3,4" with "A+B" -> "3\r\n7\r\n".

@@ -1,8 +1,8 @@
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <new>
-#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,16 +11,9 @@
 #include "cli/chunk_pipeline.h"
 #include "cli/formula_file.h"
 #include "cli/input.h"
+#include "cli/main.h"
 #include "cli/options.h"
 #include "cli/output.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-
-#include "win/wide_text.h"
-#endif
 
 namespace batchcalc::cli {
 
@@ -118,25 +111,16 @@ class Runner {
   std::exception_ptr failure_;  // anything else that ended the run: nothing after it is written
 };
 
-#ifdef _WIN32
-using ArgumentChar = wchar_t;
-std::string Utf8Argument(const wchar_t* arg) { return win::ToUtf8(arg); }
-#else
-using ArgumentChar = char;
-std::string Utf8Argument(const char* arg) { return arg; }
-#endif
-
 int Fail(const std::string& why) {
   std::cerr << "batchcalc: " << why << std::endl;
   return kFailure;
 }
 
-// The whole program, and the one place that decides its exit status.
-int Main(std::span<ArgumentChar* const> argv) {
+}  // namespace
+
+int Main(const std::function<std::vector<std::string>()>& arguments) {
   try {
-    std::vector<std::string> args;
-    for (const ArgumentChar* arg : argv.subspan(1)) args.push_back(Utf8Argument(arg));
-    Options options = ParseArguments(args);
+    Options options = ParseArguments(arguments());
     Output output;
     switch (options.action) {
       case Options::Action::kShowHelp:
@@ -164,20 +148,4 @@ int Main(std::span<ArgumentChar* const> argv) {
   }
 }
 
-}  // namespace
-
 }  // namespace batchcalc::cli
-
-#ifdef _WIN32
-int wmain(int argc, wchar_t** argv) {
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-  SetConsoleOutputCP(CP_UTF8);
-  return batchcalc::cli::Main({argv, static_cast<std::size_t>(argc)});
-}
-#else
-int main(int argc, char** argv) {
-  return batchcalc::cli::Main({argv, static_cast<std::size_t>(argc)});
-}
-#endif

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/box_batch.h"
+#include "batch/batch_run.h"
 #include "batch/full_stop.h"
 
 namespace {
@@ -26,35 +26,42 @@ LastRun& Last() {
   return last;
 }
 
-// A text box's value breaks its lines with LF alone; the batch run's box texts with CR LF.
-std::string WithCrLf(std::string_view text) {
-  std::string result;
-  result.reserve(text.size() + text.size() / 8);
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    result.append(text, start, end - start);
-    if (end < text.size()) result += "\r\n";
+// The page's boxes break their lines with LF alone, so the rows are walked at LF and every output
+// line ends in LF: the text goes to and from the boxes as it is, with no conversion.
+void RunOnPageText(std::string_view input_text, std::string_view formula, std::string& box_text) {
+  box_text.clear();
+  batchcalc::BatchRun run(formula);
+  for (std::size_t start = 0; start < input_text.size();) {
+    const std::size_t end = std::min(input_text.find('\n', start), input_text.size());
+    const std::string_view line = input_text.substr(start, end - start);
+    const std::size_t kept = box_text.size();
+    try {
+      if (run.ComputeLine(line, box_text) != batchcalc::BatchRun::Row::kBlank) box_text += '\n';
+    } catch (...) {
+      // Memory ran out, maybe halfway through the row's text: only whole lines stay.
+      box_text.resize(kept);
+      throw;
+    }
     start = end + 1;
   }
-  return result;
 }
 
 }  // namespace
 
 extern "C" {
 
-// Runs the batch over the input box's value (LF line breaks) with the formula. Returns 0 when
+// Runs the batch over the input box's text (LF line breaks) with the formula. Returns 0 when
 // every row was computed, 1 when a field or running out of memory ended the run; the output box's
-// text (CR LF line breaks, which a text box takes as they are) and the error box's text are then
-// read with the functions below and stay until the next run.
+// text (every line followed by LF) and the error box's text are then read with the functions below
+// and stay until the next run.
 EMSCRIPTEN_KEEPALIVE int batchcalc_run(const char* input, std::size_t input_size,
                                        const char* formula, std::size_t formula_size) {
   LastRun& last = Last();
   last.box_text.clear();
   last.error_text.clear();
   try {
-    batchcalc::RunBatchOnBoxText(WithCrLf(std::string_view(input, input_size)),
-                                 std::string_view(formula, formula_size), last.box_text);
+    RunOnPageText(std::string_view(input, input_size), std::string_view(formula, formula_size),
+                  last.box_text);
   } catch (const std::bad_alloc&) {
     last.error_text = batchcalc::WithFullStop(batchcalc::kOutOfMemoryMessage);
     return 1;

@@ -1,8 +1,11 @@
 // The window's behaviour: its click handlers and the formula box's capitals. The batch run itself
 // happens in the C++ core, in a worker made from the core's script that the page carries.
+import { Text } from "@codemirror/state";
 
-const mmo1 = document.getElementById("mmo1");
-const mmo2 = document.getElementById("mmo2");
+import { TextBox } from "./text_box.js";
+
+const input = new TextBox(document.getElementById("mmo1"), { labelId: "Label1", wrap: false });
+const output = new TextBox(document.getElementById("mmo2"), { labelId: "Label2", wrap: true });
 const edt1 = document.getElementById("edt1");
 const errorBox = document.getElementById("errorBox");
 const errorText = document.getElementById("errorText");
@@ -16,26 +19,57 @@ function startWorker() {
   return worker;
 }
 
-// The worker answers runs in the order they were posted.
+// Each run's reply is matched to its request by id. A worker that fails, whether it did not load
+// or broke in a run, ends every run it holds and is dropped: the next run starts a fresh one.
+// The first worker starts with the page, so the core is ready by the first click.
 class BatchCore {
-  #worker = startWorker();
-  #waiting = [];
+  #worker = null;
+  #waiting = new Map();
+  #nextId = 0;
 
   constructor() {
-    this.#worker.onmessage = ({ data }) => this.#waiting.shift().resolve(data);
-    this.#worker.onerror = (event) => {
-      event.preventDefault();
-      for (const run of this.#waiting.splice(0)) run.reject(new Error(event.message));
-    };
+    this.#liveWorker();
   }
 
-  // Resolves to { output, error }: the output box's lines in blocks of { text, lines }, or null
-  // when the core failed, and the error box's text, or null when every row was computed.
-  run(input, formula) {
-    return new Promise((resolve, reject) => {
-      this.#waiting.push({ resolve, reject });
-      this.#worker.postMessage({ input, formula });
+  // Resolves to { lines, error }: the output box's lines (the last the empty line after the final
+  // line break), or null when the core failed, and the error box's text, or null when every row
+  // was computed.
+  run(inputText, formula) {
+    const id = this.#nextId++;
+    return new Promise((resolve) => {
+      this.#waiting.set(id, resolve);
+      this.#liveWorker().postMessage({ id, input: inputText, formula });
     });
+  }
+
+  #liveWorker() {
+    if (this.#worker !== null) return this.#worker;
+    const worker = startWorker();
+    worker.onmessage = ({ data }) => {
+      if (data.failed) this.#fail(worker, data.error);
+      else this.#answer(data.id, data);
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      this.#fail(worker, event.message);
+    };
+    worker.onmessageerror = () => this.#fail(worker, "");
+    this.#worker = worker;
+    return worker;
+  }
+
+  #answer(id, result) {
+    const resolve = this.#waiting.get(id);
+    this.#waiting.delete(id);
+    resolve?.(result);
+  }
+
+  #fail(worker, reason) {
+    if (worker !== this.#worker) return;
+    worker.terminate();
+    this.#worker = null;
+    const error = reason ? `计算核心出错，本次计算未完成：${reason}` : "计算核心出错，本次计算未完成。";
+    for (const id of [...this.#waiting.keys()]) this.#answer(id, { lines: null, error });
   }
 }
 
@@ -50,12 +84,29 @@ function toCapitals(text) {
   });
 }
 
+// Text typed or pasted into the formula box goes in as capitals, inserted as an edit the browser
+// records, so undo and redo work as in any edit box.
+function capitaliseInsertion(event) {
+  if (event.isComposing || event.data === null || !event.inputType.startsWith("insert")) return;
+  const capitals = toCapitals(event.data);
+  if (capitals === event.data) return;
+  event.preventDefault();
+  document.execCommand("insertText", false, capitals);
+}
+
+// Letters that came in some other way (an input method's text, a drop) are turned into capitals
+// afterwards, again as a recorded edit of just the span that holds them.
 function capitaliseFormula() {
   const text = edt1.value;
   const capitals = toCapitals(text);
   if (capitals === text) return;
+  let first = 0;
+  while (text[first] === capitals[first]) first += 1;
+  let last = text.length;
+  while (text[last - 1] === capitals[last - 1]) last -= 1;
   const { selectionStart, selectionEnd, selectionDirection } = edt1;
-  edt1.value = capitals;
+  edt1.setSelectionRange(first, last);
+  document.execCommand("insertText", false, capitals.slice(first, last));
   edt1.setSelectionRange(selectionStart, selectionEnd, selectionDirection);
 }
 
@@ -64,88 +115,55 @@ function showErrorBox(text) {
   if (!errorBox.open) errorBox.showModal();
 }
 
+// The clipboard is read before the box is touched: a browser may refuse it, and then the rows
+// typed so far stay. The paste itself is one edit, which undo takes back.
 async function btn1Click() {
-  mmo1.value = "";
+  let text;
   try {
-    mmo1.value = await navigator.clipboard.readText();
+    text = await navigator.clipboard.readText();
   } catch {
-    // No text, or the browser refused: the box stays empty.
+    showErrorBox("浏览器拒绝读取剪贴板，输入框未作改动。");
+    return;
   }
-}
-
-// The output box's lines as the last run left them, or null once the user has edited the box.
-let outputBlocks = [];
-
-// The text of the whole box, once selected: the box's shown text leaves out the blocks out of
-// sight until a selection takes them in.
-function selectedOutputText() {
-  if (outputBlocks === null) return mmo2.innerText;
-  return outputBlocks.length === 0 ? "" : `${outputBlocks.map((block) => block.text).join("\n")}\n`;
-}
-
-// Fills the output box with every line followed by a line break, blocks of lines at a time, and
-// shows its last line. A block's height is guessed from its lines until it is laid out.
-function showOutput(blocks) {
-  outputBlocks = blocks;
-  const lineHeight = parseFloat(getComputedStyle(mmo2).lineHeight);
-  mmo2.replaceChildren(
-    ...blocks.map(({ text, lines }, index) => {
-      const block = document.createElement("div");
-      block.textContent = index === blocks.length - 1 ? `${text}\n` : text;
-      block.style.containIntrinsicSize = `auto ${lines * lineHeight}px`;
-      return block;
-    }),
-  );
-  // Once the last block is laid out, its lines that wrap may have made the box taller.
-  mmo2.scrollTop = mmo2.scrollHeight;
-  requestAnimationFrame(() => (mmo2.scrollTop = mmo2.scrollHeight));
-}
-
-// Resolves once the page has been painted again: a block comes into sight, and is laid out, in
-// the page's next rendering.
-function nextPaint() {
-  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+  input.replaceWith(text, "input.paste");
 }
 
 async function btn2Click() {
   // An empty box selects nothing and leaves the clipboard as it was.
-  if (mmo2.textContent === "") return;
-  const whole = document.createRange();
-  whole.selectNodeContents(mmo2);
-  getSelection().removeAllRanges();
-  getSelection().addRange(whole);
-  const text = selectedOutputText();
+  if (output.text.length === 0) return;
+  output.selectAll();
   try {
-    await navigator.clipboard.writeText(text);
+    await navigator.clipboard.writeText(output.text.toString());
   } catch {
     // The browser refused: the clipboard keeps what it had, as after a failed copy.
   }
 }
 
+// Resolves once the page has been painted again.
+function nextPaint() {
+  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+}
+
 async function btn3Click() {
   runsUnderway += 1;
   document.body.setAttribute("aria-busy", "true");
-  let result;
-  try {
-    result = await core.run(mmo1.value, edt1.value);
-  } catch (failure) {
-    result = { output: null, error: failure.message };
-  }
+  const result = await core.run(input.text.toString(), edt1.value);
   runsUnderway -= 1;
   // The lines computed before a field that stopped the run stay in the box.
-  if (result.output !== null) {
-    showOutput(result.output);
+  if (result.lines !== null) {
+    output.reset(Text.of(result.lines));
     await nextPaint();
   }
   if (runsUnderway === 0) document.body.setAttribute("aria-busy", "false");
   if (result.error !== null) showErrorBox(result.error);
 }
 
+edt1.addEventListener("beforeinput", capitaliseInsertion);
 edt1.addEventListener("input", (event) => {
-  if (!event.isComposing) capitaliseFormula();
+  if (!event.isComposing && !event.inputType.startsWith("history")) capitaliseFormula();
 });
 edt1.addEventListener("compositionend", capitaliseFormula);
-mmo2.addEventListener("input", () => (outputBlocks = null));
 document.getElementById("btn1").addEventListener("click", btn1Click);
 document.getElementById("btn2").addEventListener("click", btn2Click);
 document.getElementById("btn3").addEventListener("click", btn3Click);
+input.focus();

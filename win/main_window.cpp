@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "batch/batch_run.h"
 #include "batch/box_batch.h"
 #include "win/error_box.h"
 #include "win/main_controls.h"
@@ -13,7 +14,7 @@
 #include "win/open_target.h"
 #include "win/placement.h"
 #include "win/program_icon.h"
-#include "win/wide_text.h"
+#include "wide/wide_text.h"
 #include "win/window_class.h"
 #include "win/window_colours.h"
 #include "win/window_text.h"
@@ -89,8 +90,8 @@ void TForm_main::btn2Click() {
 }
 
 void TForm_main::btn3Click() {
-  const std::string input = ToUtf8(WindowText(Control(kMmo1)));
-  const std::string formula = ToUtf8(WindowText(Control(kEdt1)));
+  const std::string input = wide::ToUtf8(WindowText(Control(kMmo1)));
+  const std::string formula = wide::ToUtf8(WindowText(Control(kEdt1)));
   std::string output;
   std::exception_ptr failure;
   try {
@@ -101,7 +102,7 @@ void TForm_main::btn3Click() {
   // The rows computed before a failing one stay in the output box. The user is told of the
   // first error: a row's error outranks a box that could not take the lines before it.
   try {
-    ShowOutput(ToWide(output));
+    ShowOutput(wide::ToWide(output));
   } catch (...) {
     // The box may still hold the last run's lines, or part of this run's: none of them stay.
     SetWindowTextW(Control(kMmo2), L"");

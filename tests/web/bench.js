@@ -1,37 +1,51 @@
-// How long the page takes from a click on 批量计算 until the output of a large run is shown, in
-// headless Chromium: prints figures, checks no time.
-// usage: node bench.js [ROWS] [RUNS]   (defaults: 1,000,000 rows of three numbers, 3 runs)
+// How long the page takes with a large input, in headless Chromium, as a user meets it: 粘贴数据
+// until the rows are painted, a key typed at the end of the filled input box until it is painted,
+// 批量计算 until the output is shown, and 复制结果 until the clipboard holds every line. Prints
+// figures, checks no time.
+// usage: [BATCHCALC_BROWSER=firefox] node bench.js [ROWS] [RUNS] [PAGE]
+//   (defaults: 1,000,000 rows of three numbers, 3 of each step, the page of build-web, Chromium)
 import { stat } from "node:fs/promises";
-import { fileURLToPath } from "node:url";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
 
-import { grantClipboard, launchBrowser, pageUrl } from "./browser.js";
+import { launchBrowser, pageUrl as builtPageUrl } from "./browser.js";
 
 const rows = Number(process.argv[2] ?? 1_000_000);
 const runs = Number(process.argv[3] ?? 3);
+const pageUrl = process.argv[4] ? pathToFileURL(path.resolve(process.argv[4])).href : builtPageUrl;
 const formulas = ["a+b*c", "a-b*c", "(a+b)*c", "a*b+c", "a/b-c"];
 
-// Notes the time of every click on 批量计算, of the moment the page stops being busy (the output is
-// in the box and painted) and of the next frame painted after it.
-function watchRuns() {
-  window.benchRuns = [];
-  document.addEventListener(
-    "click",
-    (event) => {
-      if (event.target.id === "btn3") window.benchRuns.push({ click: performance.now() });
-    },
-    true,
-  );
-  new MutationObserver(() => {
-    if (document.body.getAttribute("aria-busy") !== "false") return;
-    const run = window.benchRuns.at(-1);
-    run.filled = performance.now();
-    requestAnimationFrame(() => setTimeout(() => (run.shown = performance.now())));
-  }).observe(document, { subtree: true, attributeFilter: ["aria-busy"] });
-}
-
-// Resolves after the next frame has been painted.
-function nextFrame() {
-  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+// Notes, in the page, when each step began and when the frame after its end was painted: a click
+// on a button or a key begins a step; the clipboard's answer to the page, the page no longer busy
+// after a run, or the text box's input ends it. Only the clipboard is watched from outside the
+// page's own code, so the same figures come from any version of the page.
+function watchSteps() {
+  window.benchSteps = [];
+  const begin = (what) => window.benchSteps.push({ what, begin: performance.now() });
+  const end = (what) => {
+    const step = window.benchSteps.findLast((candidate) => candidate.what === what);
+    if (step === undefined || step.end !== undefined) return;
+    step.end = null;
+    requestAnimationFrame(() => setTimeout(() => (step.end = performance.now())));
+  };
+  document.addEventListener("click", (event) => begin(event.target.id), true);
+  document.addEventListener("keydown", () => begin("key"), true);
+  document.addEventListener("input", () => end("key"), true);
+  new MutationObserver(() => document.body.getAttribute("aria-busy") === "false" && end("btn3")).observe(document, {
+    subtree: true,
+    attributeFilter: ["aria-busy"],
+  });
+  const { readText, writeText } = Clipboard.prototype;
+  Clipboard.prototype.readText = function () {
+    const answer = readText.call(this);
+    answer.then(() => end("btn1"));
+    return answer;
+  };
+  Clipboard.prototype.writeText = function (text) {
+    const answer = writeText.call(this, text);
+    answer.then(() => end("btn2"));
+    return answer;
+  };
 }
 
 // Rows of three numbers of different shapes, the same for every run of the benchmark.
@@ -47,57 +61,82 @@ function makeRows(count) {
 
 function printTimes(what, times) {
   const sorted = [...times].sort((a, b) => a - b);
-  const best = sorted[0].toFixed(0);
   const median = sorted[Math.floor(sorted.length / 2)].toFixed(0);
-  console.log(`${what}, ms: ${times.map((t) => t.toFixed(0)).join(", ")}; best ${best}, median ${median}`);
+  console.log(`${what}, ms: ${times.map((t) => t.toFixed(0)).join(", ")}; median ${median}`);
 }
 
-// Laying out a box of a million lines keeps the page's thread busy for long.
-const { browser, close } = await launchBrowser({ protocolTimeout: 1_800_000 });
+// Waits until the step that `what` began last has ended, and returns how long it took.
+async function stepTime(page, what) {
+  const handle = await page.waitForFunction(
+    (name) => {
+      const step = window.benchSteps.findLast((candidate) => candidate.what === name);
+      return typeof step?.end === "number" && step.end - step.begin;
+    },
+    { polling: 50 },
+    what,
+  );
+  return handle.jsonValue();
+}
+
+// Laying out a box of a million lines may keep the page's thread busy for long.
+const engine = process.env.BATCHCALC_BROWSER ?? "chromium";
+const { browser, close, allowClipboard } = await launchBrowser({ engine, protocolTimeout: 1_800_000 });
 try {
-  await grantClipboard(browser);
+  await allowClipboard();
   const page = await browser.newPage();
   page.setDefaultTimeout(0);
-  await page.evaluateOnNewDocument(watchRuns);
+  await page.evaluateOnNewDocument(watchSteps);
   await page.goto(pageUrl, { waitUntil: "load" });
+  const input = makeRows(rows);
+  const inputSize = Buffer.byteLength(input);
 
   // The rows reach the input box as a user's would: through the clipboard and 粘贴数据.
-  const inputSize = await page.evaluate(async (text) => {
-    await navigator.clipboard.writeText(text);
-    return new TextEncoder().encode(text).length;
-  }, makeRows(rows));
-  await page.click("#btn1");
-  await page.waitForFunction((size) => document.getElementById("mmo1").value.length > size / 2, {}, inputSize);
-  // The input box is laid out and painted before the first click, so no run pays for it.
-  await page.evaluate(nextFrame);
+  const paste = [];
+  for (let run = 0; run < runs; run++) {
+    await page.evaluate((text) => navigator.clipboard.writeText(text), run === runs - 1 ? input : `${run}\n${input}`);
+    await page.click("#btn1");
+    paste.push(await stepTime(page, "btn1"));
+  }
+  const inputLength = await page.$eval("#mmo1", (box) => box.value.length);
+  if (inputLength !== input.length) throw new Error(`the input box holds ${inputLength} characters, not ${input.length}`);
 
-  const filled = [];
+  // Keys typed at the end of the filled box, then taken back, so the rows stay as they were.
+  await page.focus("#mmo1");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("End");
+  await page.keyboard.up("Control");
+  const key = [];
+  for (let run = 0; run < runs; run++) {
+    await page.keyboard.press("Digit7");
+    key.push(await stepTime(page, "key"));
+  }
+  for (let run = 0; run < runs; run++) await page.keyboard.press("Backspace");
+
   const shown = [];
   for (let run = 0; run < runs; run++) {
     // A box given the text it holds already is not laid out again: each run has its own formula.
     await page.click("#edt1", { count: 3 });
     await page.keyboard.type(formulas[run % formulas.length]);
     await page.click("#btn3");
-    await page.waitForFunction((index) => window.benchRuns[index]?.shown !== undefined, {}, run);
-    const times = await page.evaluate((index) => window.benchRuns[index], run);
-    filled.push(times.filled - times.click);
-    shown.push(times.shown - times.click);
+    shown.push(await stepTime(page, "btn3"));
   }
 
-  const pageSize = (await stat(new URL(pageUrl))).size;
-  console.log(`page: ${pageSize} bytes`);
-  console.log(`input: ${rows} rows of three numbers, ${(inputSize / 1e6).toFixed(1)} MB`);
-  printTimes("click to page no longer busy (output in the box and painted)", filled);
-  printTimes("click to the next frame after that", shown);
-
-  // 复制结果 selects the whole box, which lays out every line, and copies it.
-  await page.evaluate(() => navigator.clipboard.writeText(""));
-  const copyStart = Date.now();
-  await page.click("#btn2");
-  await page.waitForFunction(async () => (await navigator.clipboard.readText()) !== "", { polling: 200 });
-  console.log(`click on 复制结果 to output in the clipboard, ms: ${Date.now() - copyStart}`);
+  const copy = [];
+  for (let run = 0; run < runs; run++) {
+    await page.evaluate(() => navigator.clipboard.writeText(""));
+    await page.click("#btn2");
+    copy.push(await stepTime(page, "btn2"));
+  }
   const lines = await page.evaluate(async () => (await navigator.clipboard.readText()).split("\n").length - 1);
-  if (lines !== rows) throw new Error(`the output box holds ${lines} lines for ${rows} rows`);
+  if (lines !== rows) throw new Error(`the clipboard holds ${lines} lines for ${rows} rows`);
+
+  const pageSize = (await stat(new URL(pageUrl))).size;
+  console.log(`${engine}, page: ${pageSize} bytes`);
+  console.log(`input: ${rows} rows of three numbers, ${(inputSize / 1e6).toFixed(1)} MB`);
+  printTimes("粘贴数据 to the rows painted", paste);
+  printTimes("a key typed at the end of the filled input box to it painted", key);
+  printTimes("批量计算 to the output shown", shown);
+  printTimes("复制结果 to the clipboard holding every line", copy);
 } finally {
   await close();
 }

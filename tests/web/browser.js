@@ -1,5 +1,6 @@
-// Starts Debian's Chromium headless for the page's tests and benchmark, with a profile of its own
-// and nothing that would reach the network on its own account.
+// Starts Debian's Chromium or Firefox ESR headless for the page's tests and benchmark, with a
+// profile of its own and nothing that would reach the network on its own account. Chromium is
+// driven through its DevTools protocol, Firefox through WebDriver BiDi.
 import { mkdtemp, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -12,42 +13,67 @@ const buildDir = process.env.BATCHCALC_WEB_BUILD ?? path.join(projectDir, "build
 
 export const pageUrl = pathToFileURL(path.join(buildDir, "index.html")).href;
 
-// The maker's host the page was built with.
+// The maker's host the page was built with, from the header the build makes for every program.
 export async function makerHost() {
-  const cache = await readFile(path.join(buildDir, "CMakeCache.txt"), "utf8");
-  return cache.match(/^BATCHCALC_MAKER_HOST:STRING=(.*)$/m)[1];
+  const header = await readFile(path.join(buildDir, "generated", "version.h"), "utf8");
+  return header.match(/^#define BATCHCALC_MAKER_HOST "(.*)"$/m)[1];
 }
 
-// `scrollBars`: draw the boxes' scroll bars, which headless Chromium hides unless told.
-// `protocolTimeout`: how long a call into the browser may wait for a page that is busy laying out.
-export async function launchBrowser({ scrollBars = false, protocolTimeout = 180_000 } = {}) {
-  const userDataDir = await mkdtemp(path.join(tmpdir(), "batchcalc-chromium-"));
+// How each browser is started, and how it lets a page opened from disk use the clipboard without
+// asking: Chromium by a permission granted to file: pages, Firefox by its testing preference.
+const engines = {
+  chromium: {
+    launchOptions: ({ scrollBars }) => ({
+      browser: "chrome",
+      executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+      ignoreDefaultArgs: scrollBars ? ["--hide-scrollbars"] : [],
+      args: [
+        "--no-sandbox",
+        "--disable-gpu",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--no-first-run",
+      ],
+    }),
+    grantClipboard: (context) =>
+      context.overridePermissions("file://", ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]),
+  },
+  firefox: {
+    launchOptions: () => ({
+      browser: "firefox",
+      protocol: "webDriverBiDi",
+      executablePath: process.env.FIREFOX ?? "/usr/bin/firefox-esr",
+      extraPrefsFirefox: {
+        "dom.events.testing.asyncClipboard": true,
+        "browser.shell.checkDefaultBrowser": false,
+        "network.captive-portal-service.enabled": false,
+        "network.connectivity-service.enabled": false,
+      },
+    }),
+    grantClipboard: async () => {},
+  },
+};
+
+export const engineNames = Object.keys(engines);
+
+// `engine`: "chromium" or "firefox". `scrollBars`: draw the boxes' scroll bars, which headless
+// Chromium hides unless told. `protocolTimeout`: how long a call into the browser may wait for a
+// page that is busy.
+export async function launchBrowser({ engine = "chromium", scrollBars = false, protocolTimeout = 180_000 } = {}) {
+  const { launchOptions, grantClipboard } = engines[engine];
+  const userDataDir = await mkdtemp(path.join(tmpdir(), `batchcalc-${engine}-`));
   const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+    ...launchOptions({ scrollBars }),
     headless: true,
     userDataDir,
     protocolTimeout,
-    ignoreDefaultArgs: scrollBars ? ["--hide-scrollbars"] : [],
-    args: [
-      "--no-sandbox",
-      "--disable-gpu",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-      "--no-first-run",
-    ],
   });
   const close = async () => {
     await browser.close();
     await rm(userDataDir, { recursive: true, force: true });
   };
-  return { browser, close };
-}
-
-// Lets pages opened from disk read and write the clipboard without asking. Without this, reading
-// is refused.
-export async function grantClipboard(browser) {
-  await browser
-    .defaultBrowserContext()
-    .overridePermissions("file://", ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+  // Lets pages of `context` (the browser's default one unless given) read and write the clipboard.
+  const allowClipboard = (context = browser.defaultBrowserContext()) => grantClipboard(context);
+  return { browser, close, allowClipboard };
 }

@@ -1,0 +1,84 @@
+// The page's two multi-line text boxes. An editor that keeps only the lines in sight in the page
+// lets a box hold a million lines and still take a key at once; it is set up as a plain text box:
+// the browser's own caret and selection, the editing keys, Enter, undo, and nothing more.
+import { history, historyKeymap, insertNewline, standardKeymap } from "@codemirror/commands";
+import { EditorSelection, EditorState, Text } from "@codemirror/state";
+import { EditorView, keymap } from "@codemirror/view";
+
+// `element`: the box's place on the page, which the editor fills. `labelId`: the label that names
+// the box for a screen reader. `wrap`: whether lines wider than the box wrap.
+export class TextBox {
+  #view;
+  #extensions;
+
+  constructor(element, { labelId, wrap }) {
+    this.#extensions = [
+      history(),
+      // Enter starts a new line and nothing else: a text box copies no indentation.
+      keymap.of([{ key: "Enter", run: insertNewline }, ...standardKeymap, ...historyKeymap]),
+      // The editing surface is in the Tab order as it stands; the tabindex says so to tools that
+      // judge keyboard access by it, such as an accessibility audit of the scrolling box.
+      EditorView.contentAttributes.of({
+        tabindex: "0",
+        "aria-labelledby": labelId,
+        spellcheck: "false",
+        autocorrect: "off",
+        autocapitalize: "off",
+      }),
+      wrap ? EditorView.lineWrapping : [],
+    ];
+    this.#view = new EditorView({ state: this.#stateOf(Text.empty), parent: element });
+    this.#exposeAsTextArea(element);
+  }
+
+  get text() {
+    return this.#view.state.doc;
+  }
+
+  // Replaces the whole text as a user's edit would, one step for undo, with the caret after it
+  // in view.
+  replaceWith(text, userEvent) {
+    const { doc } = this.#view.state;
+    const insert = typeof text === "string" ? this.#view.state.toText(text) : text;
+    this.#view.dispatch({
+      changes: { from: 0, to: doc.length, insert },
+      selection: EditorSelection.cursor(insert.length),
+      scrollIntoView: true,
+      userEvent,
+    });
+  }
+
+  // Starts the box afresh with `text` (a Text), its caret at the end and the end in view.
+  reset(text) {
+    this.#view.setState(this.#stateOf(text));
+    this.#view.dispatch({ effects: EditorView.scrollIntoView(text.length, { y: "end" }) });
+  }
+
+  selectAll() {
+    this.#view.dispatch({ selection: EditorSelection.range(0, this.#view.state.doc.length) });
+  }
+
+  focus() {
+    this.#view.focus();
+  }
+
+  #stateOf(doc) {
+    return EditorState.create({ doc, selection: EditorSelection.cursor(doc.length), extensions: this.#extensions });
+  }
+
+  // Scripts and tests reach the box as they would a text area: its `value`, its selection, and
+  // focus(), which the box's place takes (out of the Tab order) and hands on to the editor.
+  #exposeAsTextArea(element) {
+    const view = this.#view;
+    element.tabIndex = -1;
+    element.addEventListener("focus", () => view.focus());
+    Object.defineProperties(element, {
+      value: {
+        get: () => view.state.doc.toString(),
+        set: (text) => this.reset(view.state.toText(String(text))),
+      },
+      selectionStart: { get: () => view.state.selection.main.from },
+      selectionEnd: { get: () => view.state.selection.main.to },
+    });
+  }
+}
