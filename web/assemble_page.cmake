@@ -1,7 +1,8 @@
 # Joins the page into one file: index.html with the style, the page's module script and the
 # worker's script (the core's module script followed by worker.js) written into it.
 # cmake -DSOURCE_DIR=web -DCORE_SCRIPT=core.js -DRESOURCE_SCRIPT=batchcalc.rc
-#       -DMAKER_HOST=host -DOUTPUT=index.html -P assemble_page.cmake
+#       -DMAKER_HOST=host -DVERSION=1.2.3.4 -DLICENSE=LICENSE "-DNOTICES=a.txt;b.txt"
+#       -DOUTPUT=index.html -P assemble_page.cmake
 
 function(read_text path variable)
   file(READ "${path}" text)
@@ -38,6 +39,24 @@ function(read_usage_text variable)
   set(${variable} "${usage}" PARENT_SCOPE)
 endfunction()
 
+# The text of the page's comment block: the version, the licence and the notices of others' code.
+function(read_notice variable)
+  read_text("${LICENSE}" notice)
+  string(PREPEND notice "BatchCalc ${VERSION}\n\n")
+  string(APPEND notice "\nThis page carries code from others, under these notices:\n")
+  foreach(path IN LISTS NOTICES)
+    read_text("${path}" part)
+    string(APPEND notice "\n${part}")
+  endforeach()
+  foreach(marker "-->" "--!>" "<!--")
+    string(FIND "${notice}" "${marker}" position)
+    if(NOT position EQUAL -1)
+      message(FATAL_ERROR "the page's notices hold \"${marker}\", which would end its comment")
+    endif()
+  endforeach()
+  set(${variable} "${notice}" PARENT_SCOPE)
+endfunction()
+
 read_text("${SOURCE_DIR}/style.css" BATCHCALC_PAGE_STYLE)
 read_text("${SOURCE_DIR}/page.js" BATCHCALC_PAGE_SCRIPT)
 read_text("${CORE_SCRIPT}" core_script)
@@ -47,4 +66,5 @@ check_script_text("${CORE_SCRIPT} with worker.js" "${BATCHCALC_WORKER_SCRIPT}")
 check_script_text("page.js" "${BATCHCALC_PAGE_SCRIPT}")
 read_usage_text(BATCHCALC_USAGE_TEXT)
 set(BATCHCALC_MAKER_HOST "${MAKER_HOST}")
+read_notice(BATCHCALC_PAGE_NOTICE)
 configure_file("${SOURCE_DIR}/index.html" "${OUTPUT}" @ONLY)
