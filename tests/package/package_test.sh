@@ -141,6 +141,10 @@ for line in sys.stdin:
         print(f"{match[1]}={text}")'
 }
 
+# The zip's files, to compare the installed ones with.
+zip_tree=$work/zip/BatchCalc-$version
+unzip -q "$zip_file" -d "$work/zip"
+
 # --- The installer -------------------------------------------------------------------------------
 [[ "$(version_record "$setup" ProductVersion)" == "$version" ]] || fail "the installer's version record is not $version"
 programs=$(user_folder LOCALAPPDATA)/Programs/BatchCalc
@@ -150,6 +154,10 @@ wineserver -w
 installed=$(cd "$programs" && ls | sort | tr '\n' ' ')
 [[ "$installed" == "BatchCalc.exe BatchCalc.html LICENSE.txt README.txt THIRD-PARTY.txt batchcalc-cli.exe uninstall.exe " ]] ||
   fail "the installer put [$installed] into $programs"
+for file in "$programs"/*; do
+  [[ "${file##*/}" == uninstall.exe ]] || cmp -s "$file" "$zip_tree/${file##*/}" ||
+    fail "the installed ${file##*/} is not the zip's"
+done
 [[ -f "$shortcut" ]] || fail "no Start-menu shortcut $shortcut"
 values=$(uninstall_values)
 program_w=$(winepath -w "$programs")
@@ -183,6 +191,12 @@ readme=$program_dir/README.txt
 [[ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" == efbbbf ]] || fail "README.txt does not start with a byte order mark"
 (($(grep -c $'\r$' "$readme") == $(wc -l < "$readme"))) || fail "README.txt has lines without CR LF"
 grep -q "$version" "$readme" || fail "README.txt does not name version $version"
+for notice in "$root"/packaging/notices/*.txt; do
+  grep -qF "$(head -n 1 "$notice")" "$program_dir/THIRD-PARTY.txt" ||
+    fail "THIRD-PARTY.txt lacks the notice ${notice##*/}"
+done
+cmp -s <(tr -d '\r' < "$program_dir/LICENSE.txt") "$root/LICENSE" || fail "LICENSE.txt is not the licence"
+cmp -s "$program_dir/BatchCalc.html" "$page" || fail "the zip's BatchCalc.html is not BatchCalc-$version.html"
 for field in FileVersion ProductVersion; do
   [[ "$(version_record "$program_dir/BatchCalc.exe" $field)" == "$version" ]] ||
     fail "the $field of BatchCalc.exe's version record is not $version"
