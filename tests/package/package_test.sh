@@ -17,10 +17,14 @@ started=$SECONDS
 
 work=$(mktemp -d)
 program_pid=
+own_prefix=false
 finish() {
-  [[ -n "$program_pid" ]] && kill -9 "$program_pid" 2> /dev/null
-  if [[ -n "${WINEPREFIX:-}" ]]; then wineserver -k 2> /dev/null || true; fi
-  xvfb_stop 2> /dev/null || true
+  if [[ -n "$program_pid" ]]; then kill -9 "$program_pid" 2> /dev/null || true; fi
+  # Only the Wine processes of this test's own prefix.
+  if $own_prefix; then
+    wineserver -k 2> /dev/null || true
+    xvfb_stop
+  fi
   rm -rf "$work"
 }
 trap finish EXIT
@@ -107,6 +111,7 @@ source "$root/scripts/wine-env"
 # Shortcuts made in the prefix must not become menu entries of this machine's desktop.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe="
 wine_prepare "$work"
+own_prefix=true
 xvfb_start
 caption_window() { xdotool search --name "^$title\$" 2> /dev/null | head -n 1; }
 window_up() { [[ -n "$(caption_window)" ]]; }
