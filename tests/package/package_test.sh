@@ -7,8 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(cd "${1:-$root/dist}" && pwd)
 version=$(sed -n 's/^project(BatchCalc VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-title=$(sed -n 's/^ *VALUE "ProductName", "\(.*\)"$/\1/p' "$root/res/batchcalc.rc")
-publisher=$(sed -n 's/^ *VALUE "CompanyName", "\(.*\)"$/\1/p' "$root/res/batchcalc.rc")
+title=$(sed -n 's/^ *VALUE "ProductName", "\(.*\)"$/\1/p' "$root/res/version_record.rc")
+publisher=$(sed -n 's/^ *VALUE "CompanyName", "\(.*\)"$/\1/p' "$root/res/version_record.rc")
 zip_file=$dist/BatchCalc-$version-win64.zip
 setup=$dist/BatchCalc-$version-win64-setup.exe
 deb_file=$dist/batchcalc_${version}_$(dpkg --print-architecture).deb
@@ -202,9 +202,13 @@ for notice in "$root"/packaging/notices/*.txt; do
 done
 cmp -s <(tr -d '\r' < "$program_dir/LICENSE.txt") "$root/LICENSE" || fail "LICENSE.txt is not the licence"
 cmp -s "$program_dir/BatchCalc.html" "$page" || fail "the zip's BatchCalc.html is not BatchCalc-$version.html"
-for field in FileVersion ProductVersion; do
-  [[ "$(version_record "$program_dir/BatchCalc.exe" $field)" == "$version" ]] ||
-    fail "the $field of BatchCalc.exe's version record is not $version"
+for program in BatchCalc.exe batchcalc-cli.exe; do
+  for field in FileVersion ProductVersion; do
+    [[ "$(version_record "$program_dir/$program" $field)" == "$version" ]] ||
+      fail "the $field of $program's version record is not $version"
+  done
+  [[ "$(version_record "$program_dir/$program" OriginalFilename)" == "$program" ]] ||
+    fail "the version record of $program names another file"
 done
 cli=$program_dir/batchcalc-cli.exe
 [[ "$(printf '12,23,34\r\n' | wine "$cli" 'A+2*(B+3*C)' | tr -d '\r')" == 262 ]] ||
