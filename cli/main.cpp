@@ -14,6 +14,9 @@
 #include "cli/options.h"
 #include "cli/output.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -29,12 +32,21 @@ namespace {
 // Exit statuses. Whatever ends a run, the lines computed before it are written.
 constexpr int kSuccess = 0;
 constexpr int kFieldError = 1;  // a field could not be read
-constexpr int kFailure = 2;     // a usage error, a file that cannot be read, a write error, no memory
+constexpr int kFailure = 2;  // a usage error, a file that cannot be read, a write error, no memory
 
 constexpr std::size_t kChunkSize = 1 << 18;
-constexpr unsigned kMaxWorkers = 8;
 
-unsigned Workers() { return std::clamp(std::thread::hardware_concurrency(), 1U, kMaxWorkers); }
+// One worker for every core the tool may run on: fewer when it is bound to some of them, as by
+// taskset or a container's set of cores, since a second worker on one core only adds switching.
+unsigned Workers() {
+#ifdef __linux__
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+    return static_cast<unsigned>(std::max(CPU_COUNT(&cores), 1));
+  }
+#endif
+  return std::max(std::thread::hardware_concurrency(), 1U);
+}
 
 // The rows of every input, computed in chunks on all cores and written in their order.
 class Runner {
@@ -89,14 +101,20 @@ class Runner {
   // Writes a computed chunk with its notes in place. A chunk that ended the run ends the writing.
   void Write(std::unique_ptr<Chunk> taken) {
     const Chunk& chunk = *taken;
+    if (chunk.input != written_input_) {
+      written_input_ = chunk.input;
+      lines_written_ = 0;
+    }
     std::size_t written = 0;
     for (const Chunk::Note& note : chunk.notes) {
       output_.Write(std::string_view(chunk.output).substr(written, note.output_offset - written));
       output_.Flush();
-      std::cerr << names_[chunk.input] << ':' << note.line << ": " << note.message << std::endl;
+      std::cerr << names_[chunk.input] << ':' << lines_written_ + note.line << ": " << note.message
+                << std::endl;
       written = note.output_offset;
     }
     output_.Write(std::string_view(chunk.output).substr(written));
+    lines_written_ += chunk.lines;
     stopped_ = chunk.stopped;
     failure_ = chunk.failure;
     pipeline_.Recycle(std::move(taken));
@@ -106,8 +124,10 @@ class Runner {
   Output& output_;
   std::vector<std::string> names_;
   ChunkPipeline pipeline_;
-  bool stopped_ = false;        // a field could not be read: nothing after it is written
-  std::exception_ptr failure_;  // anything else that ended the run: nothing after it is written
+  std::size_t written_input_ = 0;  // the input of the last chunk written
+  std::size_t lines_written_ = 0;  // of that input, by the chunks written
+  bool stopped_ = false;           // a field could not be read: nothing after it is written
+  std::exception_ptr failure_;     // anything else that ended the run: nothing after it is written
 };
 
 #ifdef _WIN32
