@@ -63,8 +63,12 @@ run_workload() {
     { echo "batchcalc differs between $file and standard input" >&2; exit 1; }
   if [ "$floor_mode" != none ]; then
     commands[floor]="taskset -c 0 $floor $floor_mode < $file"
-    eval "${commands[floor]}" | cmp - "$data/batchcalc.out" ||
-      { echo "floor and batchcalc differ on $file" >&2; exit 1; }
+    # The floor's own two threads: what both cores give on this machine at this load.
+    commands[floor-both]="$floor $floor_mode std 2 < $file"
+    for floor_run in floor floor-both; do
+      eval "${commands[$floor_run]}" | cmp - "$data/batchcalc.out" ||
+        { echo "$floor_run and batchcalc differ on $file" >&2; exit 1; }
+    done
   fi
   rm -f "$data/batchcalc.out"
   if [ "$peers" = yes ]; then
@@ -103,6 +107,9 @@ run_workload() {
       echo "| $cores core$([ $cores = both ] && echo s) | ${wall_median[$cores-file]} s = $(ratio "${wall_median[$cores-file]}" "$f")x | ${wall_median[$cores-stdin]} s = $(ratio "${wall_median[$cores-stdin]}" "$f")x |"
     done
     echo
+    echo "The floor on two threads (its own blocks of 256 KiB, split in two): ${wall_median[floor-both]} s" \
+      "= $(ratio "${wall_median[floor-both]}" "$f")x."
+    echo
   fi
   echo "Processor time (user and system, every thread), medians: one core ${cpu_median[one-file]} s," \
     "both cores ${cpu_median[both-file]} s = $(ratio "${cpu_median[both-file]}" "${cpu_median[one-file]}")x" \
@@ -111,7 +118,7 @@ run_workload() {
   echo
   echo "| program | median s | processor s | batchcalc (both cores, file) is faster by | peak MiB |"
   echo "|---|---|---|---|---|"
-  for tool in both-file both-stdin one-file one-stdin floor mawk gawk miller python; do
+  for tool in both-file both-stdin one-file one-stdin floor floor-both mawk gawk miller python; do
     [ -n "${times[$tool]:-}" ] || continue
     echo "| $tool | ${wall_median[$tool]} | ${cpu_median[$tool]} | $(ratio "${wall_median[$tool]}" "${wall_median[both-file]}")x | $(mib "${memory[$tool]}") |"
   done
