@@ -12,7 +12,7 @@
 #include "batch/box_batch.h"
 #include "win/main_layout.h"
 #include "win/main_window.h"
-#include "win/wide_text.h"
+#include "wide/wide_text.h"
 #include "win/window_text.h"
 #include "tests/win/window_test_support.h"
 
@@ -54,7 +54,7 @@ int wmain(int argc, wchar_t** argv) {
   const double run = SecondsSince(start);
 
   // The same run without the window, to tell the core's share from the text box's.
-  const std::string input = ToUtf8(WindowText(form->Control(kMmo1)));
+  const std::string input = batchcalc::wide::ToUtf8(WindowText(form->Control(kMmo1)));
   std::string output;
   start = Clock::now();
   batchcalc::RunBatchOnBoxText(input, "A+2*(B+3*C)", output);

@@ -2,24 +2,11 @@
 
 #include <cerrno>
 
-#ifdef _WIN32
-#include "win/wide_text.h"
-#endif
-
 namespace batchcalc::cli {
 
 namespace {
 
 constexpr char kStandardInput[] = "-";
-
-std::FILE* Open(const std::string& name) {
-#ifdef _WIN32
-  // Names arrive as UTF-8; the C library's narrow functions would take them in the ANSI code page.
-  return _wfopen(win::ToWide(name).c_str(), L"rb");
-#else
-  return std::fopen(name.c_str(), "rb");
-#endif
-}
 
 }  // namespace
 
@@ -31,7 +18,7 @@ Input::Input(const std::string& name) {
     stream_ = stdin;
     return;
   }
-  stream_ = Open(name);
+  stream_ = OpenForReading(name);
   if (stream_ == nullptr) throw ReadError(errno, "cannot open " + name);
 }
 

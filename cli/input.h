@@ -16,6 +16,10 @@ class ReadError : public std::system_error {
   ReadError(int error, const std::string& what);
 };
 
+// Opens a file for reading in binary mode, its name in UTF-8 on every platform; null on failure,
+// with errno set. One definition for each platform.
+std::FILE* OpenForReading(const std::string& name);
+
 // A file named on the command line, or standard input for "-"; closed with the object.
 class Input {
  public:

@@ -1,29 +1,19 @@
-#include <algorithm>
+#include "cli/main.h"
+
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <new>
-#include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/chunk.h"
 #include "cli/chunk_pipeline.h"
+#include "cli/cores.h"
 #include "cli/formula_file.h"
 #include "cli/input.h"
 #include "cli/options.h"
 #include "cli/output.h"
-
-#ifdef __linux__
-#include <sched.h>
-#endif
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-
-#include "win/wide_text.h"
-#endif
 
 namespace batchcalc::cli {
 
@@ -36,23 +26,13 @@ constexpr int kFailure = 2;  // a usage error, a file that cannot be read, a wri
 
 constexpr std::size_t kChunkSize = 1 << 18;
 
-// One worker for every core the tool may run on: fewer when it is bound to some of them, as by
-// taskset or a container's set of cores, since a second worker on one core only adds switching.
-unsigned Workers() {
-#ifdef __linux__
-  cpu_set_t cores;
-  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
-    return static_cast<unsigned>(std::max(CPU_COUNT(&cores), 1));
-  }
-#endif
-  return std::max(std::thread::hardware_concurrency(), 1U);
-}
-
 // The rows of every input, computed in chunks on all cores and written in their order.
 class Runner {
  public:
   Runner(const Options& options, Output& output)
-      : options_(options), output_(output), pipeline_(options.formula, options.verbose, Workers()) {
+      : options_(options),
+        output_(output),
+        pipeline_(options.formula, options.verbose, UsableCores()) {
     for (const std::string& name : options.files) names_.push_back(Input::DisplayName(name));
   }
 
@@ -130,25 +110,16 @@ class Runner {
   std::exception_ptr failure_;     // anything else that ended the run: nothing after it is written
 };
 
-#ifdef _WIN32
-using ArgumentChar = wchar_t;
-std::string Utf8Argument(const wchar_t* arg) { return win::ToUtf8(arg); }
-#else
-using ArgumentChar = char;
-std::string Utf8Argument(const char* arg) { return arg; }
-#endif
-
 int Fail(const std::string& why) {
   std::cerr << "batchcalc: " << why << std::endl;
   return kFailure;
 }
 
-// The whole program, and the one place that decides its exit status.
-int Main(std::span<ArgumentChar* const> argv) {
+}  // namespace
+
+int Main(const std::function<std::vector<std::string>()>& arguments) {
   try {
-    std::vector<std::string> args;
-    for (const ArgumentChar* arg : argv.subspan(1)) args.push_back(Utf8Argument(arg));
-    Options options = ParseArguments(args);
+    Options options = ParseArguments(arguments());
     Output output;
     switch (options.action) {
       case Options::Action::kShowHelp:
@@ -176,20 +147,4 @@ int Main(std::span<ArgumentChar* const> argv) {
   }
 }
 
-}  // namespace
-
 }  // namespace batchcalc::cli
-
-#ifdef _WIN32
-int wmain(int argc, wchar_t** argv) {
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-  SetConsoleOutputCP(CP_UTF8);
-  return batchcalc::cli::Main({argv, static_cast<std::size_t>(argc)});
-}
-#else
-int main(int argc, char** argv) {
-  return batchcalc::cli::Main({argv, static_cast<std::size_t>(argc)});
-}
-#endif

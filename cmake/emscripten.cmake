@@ -1,8 +1,8 @@
 # Build for WebAssembly with Debian's emscripten; CTest runs the test programs under Node.
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
-# Header-only libraries of the build machine (fast_float, {fmt}) are looked for under /usr, which
-# emscripten's prefixes leave out.
-list(APPEND CMAKE_SYSTEM_PREFIX_PATH /usr)
+# The build machine's packages, where the header-only libraries are found; emscripten's own
+# prefixes leave them out.
+list(APPEND CMAKE_PREFIX_PATH /usr)
 # The core reports failures as exceptions, caught per row: WebAssembly's own exception handling
 # costs nothing until one is thrown, unlike the JavaScript-based kind.
 string(APPEND CMAKE_CXX_FLAGS_INIT " -fwasm-exceptions")

@@ -1,6 +1,6 @@
 # Joins the page into one file: index.html with the style, the page's module script and the
 # worker's script (the core's module script followed by worker.js) written into it.
-# cmake -DSOURCE_DIR=web -DCORE_SCRIPT=core.js -DRESOURCE_SCRIPT=batchcalc.rc
+# cmake -DSOURCE_DIR=web -DCORE_SCRIPT=core.js -DUSAGE_FILE=usage.txt
 #       -DMAKER_HOST=host -DOUTPUT=index.html -P assemble_page.cmake
 
 function(read_text path variable)
@@ -19,20 +19,10 @@ function(check_script_text name text)
   endforeach()
 endfunction()
 
-# The usage box's lines come from the resource script, as the window's do.
+# The usage box's lines, from the same text file as the window's.
 function(read_usage_text variable)
-  file(STRINGS "${RESOURCE_SCRIPT}" lines REGEX "^ *IDS_USAGE_LINE[0-9]+ +\"" ENCODING UTF-8)
-  list(LENGTH lines count)
-  if(count EQUAL 0)
-    message(FATAL_ERROR "no usage lines in ${RESOURCE_SCRIPT}")
-  endif()
-  set(usage "")
-  foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^ *IDS_USAGE_LINE[0-9]+ +\"(.*)\" *$" "\\1" line "${line}")
-    string(REPLACE "\"\"" "\"" line "${line}")
-    list(APPEND usage "${line}")
-  endforeach()
-  list(JOIN usage "\n" usage)
+  file(READ "${USAGE_FILE}" usage)
+  string(REGEX REPLACE "\n$" "" usage "${usage}")
   string(REPLACE "&" "&amp;" usage "${usage}")
   string(REPLACE "<" "&lt;" usage "${usage}")
   set(${variable} "${usage}" PARENT_SCOPE)

@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "batch/full_stop.h"
-#include "win/wide_text.h"
+#include "wide/wide_text.h"
 
 namespace batchcalc::win {
 
-std::wstring ErrorBoxText(std::string_view message) { return ToWide(WithFullStop(message)); }
+std::wstring ErrorBoxText(std::string_view message) { return wide::ToWide(WithFullStop(message)); }
 
 namespace {
 

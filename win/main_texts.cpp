@@ -2,9 +2,10 @@
 
 #include <array>
 
-#include "win/wide_text.h"
+#include "wide/wide_text.h"
 #include "win/windows_error.h"
 #include "res/resource.h"
+#include "version.h"
 
 namespace batchcalc::win {
 
@@ -14,7 +15,7 @@ constexpr std::array<UINT, 3> kUsageLines = {IDS_USAGE_LINE1, IDS_USAGE_LINE2, I
 
 }  // namespace
 
-std::wstring MakerHost() { return ToWide(BATCHCALC_MAKER_HOST); }
+std::wstring MakerHost() { return wide::ToWide(BATCHCALC_MAKER_HOST); }
 
 std::wstring UsageText(HINSTANCE instance) {
   std::wstring text;

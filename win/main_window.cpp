@@ -12,7 +12,7 @@
 #include "win/open_target.h"
 #include "win/placement.h"
 #include "win/program_icon.h"
-#include "win/wide_text.h"
+#include "wide/wide_text.h"
 #include "win/window_class.h"
 #include "win/window_colours.h"
 #include "win/window_text.h"
@@ -89,8 +89,8 @@ void TForm_main::btn2Click() {
 }
 
 void TForm_main::btn3Click() {
-  const std::string input = ToUtf8(WindowText(Control(kMmo1)));
-  const std::string formula = ToUtf8(WindowText(Control(kEdt1)));
+  const std::string input = wide::ToUtf8(WindowText(Control(kMmo1)));
+  const std::string formula = wide::ToUtf8(WindowText(Control(kEdt1)));
   std::string output;
   std::exception_ptr failure;
   try {
@@ -101,7 +101,7 @@ void TForm_main::btn3Click() {
   // The rows computed before a failing one stay in the output box. The user is told of the
   // first error: a row's error outranks a box that could not take the lines before it.
   try {
-    ShowOutput(ToWide(output));
+    ShowOutput(wide::ToWide(output));
   } catch (...) {
     if (!failure) throw;
   }

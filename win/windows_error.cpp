@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "win/wide_text.h"
+#include "wide/wide_text.h"
 
 namespace batchcalc::win {
 
@@ -18,7 +18,7 @@ std::string SystemMessage(DWORD code) {
   LocalFree(buffer);
   // The system's texts end in a line break, which would sit in the middle of ours.
   while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n')) text.pop_back();
-  return ToUtf8(text);
+  return wide::ToUtf8(text);
 }
 
 }  // namespace

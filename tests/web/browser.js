@@ -12,10 +12,10 @@ const buildDir = process.env.BATCHCALC_WEB_BUILD ?? path.join(projectDir, "build
 
 export const pageUrl = pathToFileURL(path.join(buildDir, "index.html")).href;
 
-// The maker's host the page was built with.
+// The maker's host the page was built with, from the header the build makes for every program.
 export async function makerHost() {
-  const cache = await readFile(path.join(buildDir, "CMakeCache.txt"), "utf8");
-  return cache.match(/^BATCHCALC_MAKER_HOST:STRING=(.*)$/m)[1];
+  const header = await readFile(path.join(buildDir, "generated", "version.h"), "utf8");
+  return header.match(/^#define BATCHCALC_MAKER_HOST "(.*)"$/m)[1];
 }
 
 // `scrollBars`: draw the boxes' scroll bars, which headless Chromium hides unless told.

@@ -9,9 +9,10 @@
 
 #include "win/main_layout.h"
 #include "win/message_loop.h"
-#include "win/wide_text.h"
+#include "wide/wide_text.h"
 #include "win/window_text.h"
 #include "tests/win/window_test_support.h"
+#include "version.h"
 
 namespace batchcalc::win {
 namespace {
@@ -58,7 +59,7 @@ TEST(MainWindowBatchRun, OutputLinesEndInCrLf) {
   };
   const auto form = ShowMainWindow();
   for (const RunCase& c : cases) {
-    SCOPED_TRACE(ToUtf8(c.name));
+    SCOPED_TRACE(wide::ToUtf8(c.name));
     ReplaceWindowText(form->Control(kMmo2), L"from the run before");
     ReplaceWindowText(form->Control(kMmo1), c.input);
     ReplaceWindowText(form->Control(kEdt1), c.formula);
@@ -161,7 +162,7 @@ TEST(MainWindowBatchRun, ErrorBoxShowsTheFirstError) {
       SetWindowLongPtrW(output, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RefusingBoxProc)));
   ReplaceWindowText(form->Control(kEdt1), L"A+B");
   for (const auto& [input, text] : cases) {
-    SCOPED_TRACE(ToUtf8(input));
+    SCOPED_TRACE(wide::ToUtf8(input));
     ReplaceWindowText(form->Control(kMmo1), input);
     ErrorBoxWatcher watcher;
     Click(*form, kBtn3);
@@ -321,7 +322,7 @@ TEST(MainWindowLink, ClickOpensTheMakersAddress) {
   SendMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
   PumpMessages(form->Handle());
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].target, L"http://" + ToWide(BATCHCALC_MAKER_HOST));
+  EXPECT_EQ(calls[0].target, L"http://" + wide::ToWide(BATCHCALC_MAKER_HOST));
   EXPECT_EQ(calls[0].parameters, L"");
   EXPECT_EQ(calls[0].show, SW_SHOWNORMAL);
 }

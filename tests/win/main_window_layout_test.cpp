@@ -9,10 +9,11 @@
 
 #include "win/main_layout.h"
 #include "win/unique_handles.h"
-#include "win/wide_text.h"
+#include "wide/wide_text.h"
 #include "win/window_fonts.h"
 #include "win/window_text.h"
 #include "tests/win/window_test_support.h"
+#include "version.h"
 
 namespace batchcalc::win {
 namespace {
@@ -145,7 +146,7 @@ TEST(MainWindowLayout, BoxesAndButtonsTextsAndPlaces) {
     ASSERT_NE(control, nullptr);
     wchar_t window_class[32] = {};
     GetClassNameW(control, window_class, 32);
-    EXPECT_EQ(lstrcmpiW(window_class, c.window_class), 0) << ToUtf8(window_class);
+    EXPECT_EQ(lstrcmpiW(window_class, c.window_class), 0) << wide::ToUtf8(window_class);
     const RECT place = PlaceInParent(control);
     EXPECT_EQ(place.left, c.place.left);
     EXPECT_EQ(place.top, c.place.top);
@@ -169,7 +170,7 @@ TEST(MainWindowLayout, LabelsTextsPlacesColoursAndStyles) {
       {kLabel1, {8, 8}, L"变量值（多个变量以英文的逗号隔开）", CLR_INVALID, FW_NORMAL, false},
       {kLabel2, {544, 8}, L"运算结果", CLR_INVALID, FW_NORMAL, false},
       {kLbl2, {312, 88}, L"官方网址", RGB(128, 0, 0), FW_BOLD, false},
-      {kLbl3, {286, 120}, ToWide(BATCHCALC_MAKER_HOST), RGB(0, 0, 128), FW_BOLD, true},
+      {kLbl3, {286, 120}, wide::ToWide(BATCHCALC_MAKER_HOST), RGB(0, 0, 128), FW_BOLD, true},
       {kLbl5, {285, 152}, L"Zarvik软件工作室", RGB(128, 0, 128), FW_NORMAL, false},
       {kLbl4, {286, 184}, L"专业定做各类软件", RGB(128, 0, 128), FW_NORMAL, false},
       {kLbl1, {32, 314}, L"公式", CLR_INVALID, FW_NORMAL, false},
@@ -177,7 +178,7 @@ TEST(MainWindowLayout, LabelsTextsPlacesColoursAndStyles) {
   const auto form = ShowMainWindow();
   const WindowDc dc(form->Handle());
   for (const LabelCase& c : cases) {
-    SCOPED_TRACE(ToUtf8(c.text));
+    SCOPED_TRACE(wide::ToUtf8(c.text));
     const HWND label = form->Control(c.id);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(WindowText(label), c.text);

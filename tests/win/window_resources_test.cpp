@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "win/wide_text.h"
+#include "wide/wide_text.h"
 #include "res/resource.h"
 
 namespace batchcalc::win {

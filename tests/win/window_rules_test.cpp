@@ -10,7 +10,7 @@
 #include "win/error_box.h"
 #include "win/open_target.h"
 #include "win/placement.h"
-#include "win/wide_text.h"
+#include "wide/wide_text.h"
 #include "win/window_text.h"
 #include "tests/support/expect_error.h"
 
@@ -32,7 +32,7 @@ TEST(ApplicationTitle, NameUpToFirstDotRestLowerCase) {
       {L"C:\\x\\.exe", L""},
   };
   for (const auto& [path, title] : cases) {
-    EXPECT_EQ(ApplicationTitleOf(path), title) << ToUtf8(path);
+    EXPECT_EQ(ApplicationTitleOf(path), title) << wide::ToUtf8(path);
   }
 }
 
@@ -74,7 +74,7 @@ TEST(TargetDirectory, UpToAndIncludingTheLastBackslashOrColon) {
       {L"C:\\dir\\x:y", L"C:\\dir\\x:"},
   };
   for (const auto& [target, directory] : cases) {
-    EXPECT_EQ(TargetDirectory(target), directory) << ToUtf8(target);
+    EXPECT_EQ(TargetDirectory(target), directory) << wide::ToUtf8(target);
   }
 }
 
@@ -118,9 +118,9 @@ TEST(Placement, ShowCommandAtStart) {
 TEST(WideText, RoundTripsTheWindowsTexts) {
   const std::vector<std::string> texts = {
       "", "A+2*(B+3*C)", "变量值（多个变量以英文的逗号隔开）", "“12,23,34”", "\r\n", "😀"};
-  for (const std::string& text : texts) EXPECT_EQ(ToUtf8(ToWide(text)), text);
-  EXPECT_EQ(ToWide("运算结果"), L"运算结果");
-  EXPECT_EQ(ToWide("\xF0\x9F\x98\x80"), L"\xD83D\xDE00");
+  for (const std::string& text : texts) EXPECT_EQ(wide::ToUtf8(wide::ToWide(text)), text);
+  EXPECT_EQ(wide::ToWide("运算结果"), L"运算结果");
+  EXPECT_EQ(wide::ToWide("\xF0\x9F\x98\x80"), L"\xD83D\xDE00");
 }
 
 // A control that takes no text, as a box does when it has no room left.

@@ -1,4 +1,4 @@
-#include "win/wide_text.h"
+#include "wide/wide_text.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace batchcalc::win {
+namespace batchcalc::wide {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::string ToUtf8(std::wstring_view utf16) {
   return utf8;
 }
 
-}  // namespace batchcalc::win
+}  // namespace batchcalc::wide

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace batchcalc::win {
+namespace batchcalc::wide {
 
 // Windows speaks UTF-16 and the core UTF-8; these convert at that edge: the window's texts, and
 // the tool's arguments and file names. An unpaired surrogate or an invalid byte becomes U+FFFD
@@ -12,4 +12,4 @@ namespace batchcalc::win {
 std::wstring ToWide(std::string_view utf8);
 std::string ToUtf8(std::wstring_view utf16);
 
-}  // namespace batchcalc::win
+}  // namespace batchcalc::wide
