@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Times batchcalc against the floor (the shared hard-coded program that prints the same bytes) on
-# one core and on both, and against awk, Miller and a Python loop, on the same inputs, paired:
-# every round runs each program once, in a rotating order. Prints medians, ratios and peak memory.
-# Every program's output is first checked to be identical to batchcalc's (cmp; awk and the others
-# print with %.15g, so only the floor is compared byte for byte). By hand only; it takes minutes.
+# one core and on both, reading a named file and standard input, and against awk, Miller and a
+# Python loop, on the same inputs, paired: every round runs each program once, in a rotating
+# order. Prints medians of wall-clock and processor time (bench/timed.py), ratios and peak memory.
+# Every program's output, batchcalc's from standard input too, is first checked to be identical
+# to batchcalc's (cmp; awk and the others print with %.15g, so only the floor is compared byte for
+# byte). By hand only; it takes minutes.
 # usage: bench/compare.sh [ROUNDS] [ROWS]
 #   BENCH_PEERS=no   times only the floor and batchcalc
+#   BENCH_DATA=DIR   where the inputs are written (default /tmp/batchcalc-bench)
 #   FLOOR_SOURCE=DIR where floor.cpp and fmt15.hpp are (default ../shared/bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-rounds=${1:-5}
+rounds=${1:-7}
 rows=${2:-1000000}
 data=${BENCH_DATA:-/tmp/batchcalc-bench}
 peers=${BENCH_PEERS:-yes}
@@ -30,7 +33,7 @@ cmake --build build-bench -j "$(nproc)" --target batchcalc > /dev/null
 floor=build-bench/floor
 g++ -std=c++20 -O2 -ffp-contract=off -pthread -I"$floor_source" -o "$floor" "$floor_source/floor.cpp"
 mkdir -p "$data"
-[ -s "$data/three.csv" ] && [ "$(wc -l < "$data/three.csv")" -eq "$rows" ] || bench/generate.py "$data" "$rows"
+[ -s "$data/medium.csv" ] && [ "$(wc -l < "$data/three.csv")" -eq "$rows" ] || bench/generate.py "$data" "$rows"
 
 letters=(A B C D E F G H I J K L M N O P Q R S T U V W X Y Z)
 wide_formula="A+B*C-D/E+F+G*H-I+J+K*L-M/N+O+P*Q-R+S+T*U-V/W+X+Y*Z"
@@ -48,17 +51,26 @@ mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 # "none" where the floor does not compute this formula.
 run_workload() {
   local name=$1 formula=$2 file=$3 floor_mode=$4
+  local tool="build-bench/batchcalc '$formula'"
   local -A commands=(
-    [batchcalc]="build-bench/batchcalc '$formula' $file"
-    [batchcalc-1core]="taskset -c 0 build-bench/batchcalc '$formula' $file"
+    [both-file]="$tool $file"
+    [both-stdin]="$tool < $file"
+    [one-file]="taskset -c 0 $tool $file"
+    [one-stdin]="taskset -c 0 $tool < $file"
   )
+  build-bench/batchcalc "$formula" "$file" > "$data/batchcalc.out"
+  build-bench/batchcalc "$formula" < "$file" | cmp - "$data/batchcalc.out" ||
+    { echo "batchcalc differs between $file and standard input" >&2; exit 1; }
   if [ "$floor_mode" != none ]; then
     commands[floor]="taskset -c 0 $floor $floor_mode < $file"
-    build-bench/batchcalc "$formula" "$file" > "$data/batchcalc.out"
-    eval "${commands[floor]}" > "$data/floor.out"
-    cmp "$data/batchcalc.out" "$data/floor.out" || { echo "floor and batchcalc differ on $file" >&2; exit 1; }
-    rm -f "$data/batchcalc.out" "$data/floor.out"
+    # The floor's own two threads: what both cores give on this machine at this load.
+    commands[floor-both]="$floor $floor_mode std 2 < $file"
+    for floor_run in floor floor-both; do
+      eval "${commands[$floor_run]}" | cmp - "$data/batchcalc.out" ||
+        { echo "$floor_run and batchcalc differ on $file" >&2; exit 1; }
+    done
   fi
+  rm -f "$data/batchcalc.out"
   if [ "$peers" = yes ]; then
     local expression
     expression=$(awk_expression "$formula")
@@ -68,42 +80,55 @@ run_workload() {
     commands[python]="python3 bench/python_loop.py '$expression' < $file"
   fi
   local tools=("${!commands[@]}")
-  local -A times memory
+  local -A times cpu memory
   for ((round = 0; round < rounds; round++)); do
     for ((i = 0; i < ${#tools[@]}; i++)); do
-      local tool=${tools[$(((i + round) % ${#tools[@]}))]}
-      local start end
-      start=$(date +%s%N)
-      memory[$tool]=$( { /usr/bin/time -f '%M' bash -c "${commands[$tool]} > /dev/null"; } 2>&1 | tail -1) || true
-      end=$(date +%s%N)
-      times[$tool]+="$(awk -v n=$((end - start)) 'BEGIN { printf "%.3f", n / 1e9 }') "
+      local tool=${tools[$(((i + round) % ${#tools[@]}))]} wall used peak
+      read -r wall used peak < <(bench/timed.py "${commands[$tool]}")
+      times[$tool]+="$wall "
+      cpu[$tool]+="$used "
+      memory[$tool]=$peak
     done
   done
-  local base one both
-  base=$(median ${times[batchcalc]})
-  one=$(median ${times[batchcalc-1core]})
+  local -A wall_median cpu_median
+  for tool in "${tools[@]}"; do
+    wall_median[$tool]=$(median ${times[$tool]})
+    cpu_median[$tool]=$(median ${cpu[$tool]})
+  done
   echo "### $name ($(wc -l < "$file") rows, formula $formula)"
+  echo
   if [ "$floor_mode" != none ]; then
-    local f
-    f=$(median ${times[floor]})
-    echo "| floor $floor_mode, one thread | batchcalc, one core | batchcalc, both cores |"
+    local f=${wall_median[floor]}
+    echo "Wall-clock medians, and their ratio to the floor (\`floor $floor_mode\`, one thread, $f s):"
+    echo
+    echo "| batchcalc | from the named file | from standard input |"
     echo "|---|---|---|"
-    echo "| $f s | $one s = $(ratio "$one" "$f")x the floor | $base s = $(ratio "$base" "$f")x the floor |"
+    for cores in one both; do
+      echo "| $cores core$([ $cores = both ] && echo s) | ${wall_median[$cores-file]} s = $(ratio "${wall_median[$cores-file]}" "$f")x | ${wall_median[$cores-stdin]} s = $(ratio "${wall_median[$cores-stdin]}" "$f")x |"
+    done
+    echo
+    echo "The floor on two threads (its own blocks of 256 KiB, split in two): ${wall_median[floor-both]} s" \
+      "= $(ratio "${wall_median[floor-both]}" "$f")x."
     echo
   fi
-  echo "| program | median s | batchcalc (both cores) is faster by | peak MiB |"
-  echo "|---|---|---|---|"
-  for tool in batchcalc batchcalc-1core floor mawk gawk miller python; do
+  echo "Processor time (user and system, every thread), medians: one core ${cpu_median[one-file]} s," \
+    "both cores ${cpu_median[both-file]} s = $(ratio "${cpu_median[both-file]}" "${cpu_median[one-file]}")x" \
+    "from the named file; one core ${cpu_median[one-stdin]} s, both cores ${cpu_median[both-stdin]} s" \
+    "= $(ratio "${cpu_median[both-stdin]}" "${cpu_median[one-stdin]}")x from standard input."
+  echo
+  echo "| program | median s | processor s | batchcalc (both cores, file) is faster by | peak MiB |"
+  echo "|---|---|---|---|---|"
+  for tool in both-file both-stdin one-file one-stdin floor floor-both mawk gawk miller python; do
     [ -n "${times[$tool]:-}" ] || continue
-    local m
-    m=$(median ${times[$tool]})
-    echo "| $tool | $m | $(ratio "$m" "$base")x | $(mib "${memory[$tool]}") |"
+    echo "| $tool | ${wall_median[$tool]} | ${cpu_median[$tool]} | $(ratio "${wall_median[$tool]}" "${wall_median[both-file]}")x | $(mib "${memory[$tool]}") |"
   done
   echo
 }
 
-echo "$(date -u +%Y-%m-%d), $(nproc) cores, $rounds paired rounds"
+echo "$(date -u +%Y-%m-%d), $(nproc) cores, $rounds paired rounds, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 run_workload "three numbers" "A+2*(B+3*C)" "$data/three.csv" fast
+run_workload "numbers of 5 to 10 significant digits" "A+2*(B+3*C)" "$data/medium.csv" fast
 run_workload "long fields" "A+2*(B+3*C)" "$data/long.csv" subst15
 run_workload "26 numbers" "$wide_formula" "$data/wide.csv" none
+echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg)"

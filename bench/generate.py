@@ -5,6 +5,7 @@ usage: generate.py DIR [ROWS]
   three.csv  ROWS rows of three numbers, for A+2*(B+3*C)
   wide.csv   ROWS rows of 26 numbers, for a formula over every letter
   long.csv   ROWS rows of three numbers of 17 to 20 digits
+  medium.csv ROWS rows of three numbers of 5 to 10 significant digits, such as -764.007025
 """
 import random
 import sys
@@ -22,6 +23,14 @@ def long_number(rng):
     return digits[:point] + "." + digits[point:]
 
 
+def medium_number(rng):
+    count = rng.randint(5, 10)
+    digits = str(rng.randrange(10 ** (count - 1), 10 ** count))
+    point = rng.randint(0, min(count, 5))  # digits before the point; none gives "0.…"
+    text = digits if point == count else (digits[:point] or "0") + "." + digits[point:]
+    return ("-" if rng.random() < 0.5 else "") + text
+
+
 def write(path, rows, fields, make, rng):
     with open(path, "w") as out:
         for _ in range(rows):
@@ -35,6 +44,7 @@ def main():
     write(f"{folder}/three.csv", rows, 3, short_number, rng)
     write(f"{folder}/wide.csv", rows, 26, short_number, rng)
     write(f"{folder}/long.csv", rows, 3, long_number, rng)
+    write(f"{folder}/medium.csv", rows, 3, medium_number, rng)
 
 
 if __name__ == "__main__":

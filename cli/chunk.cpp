@@ -9,57 +9,47 @@
 
 namespace batchcalc::cli {
 
-namespace {
-
-// One library search per line, where a count byte by byte costs several times as much.
-std::size_t CountLineBreaks(std::string_view text) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find('\n'); at != std::string_view::npos;
-       at = text.find('\n', at + 1)) {
-    ++count;
-  }
-  return count;
-}
-
-}  // namespace
-
 ChunkReader::ChunkReader(std::FILE* stream, std::size_t input, std::size_t size)
     : stream_(stream), input_(input), size_(size) {}
 
-void ChunkReader::ReadBlock(std::string& text) {
-  const std::size_t old_size = text.size();
-  text.resize(old_size + size_);
+void ChunkReader::ReadBlock(Chunk& chunk) {
+  const std::size_t wanted = chunk.length + size_;
+  if (chunk.storage.size() < wanted) chunk.storage.resize(wanted);
   errno = 0;
-  const std::size_t got = std::fread(text.data() + old_size, 1, size_, stream_);
-  text.resize(old_size + got);
+  const std::size_t got = std::fread(chunk.storage.data() + chunk.length, 1, size_, stream_);
+  chunk.length += got;
   if (std::ferror(stream_)) {
     throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
   }
   if (got == 0) at_end_ = true;
 }
 
+// The reading thread only finds the last line break of what it read; the lines are counted by the
+// workers, so that the part of the run that cannot be shared stays small.
 bool ChunkReader::Next(Chunk& chunk) {
-  chunk.text.swap(carried_);
+  if (chunk.storage.size() < carried_.size()) chunk.storage.resize(carried_.size());
+  carried_.copy(chunk.storage.data(), carried_.size());
+  chunk.length = carried_.size();
   carried_.clear();
-  std::size_t searched = chunk.text.size();
+  std::size_t searched = chunk.length;
   // Read until the chunk holds at least one whole line, or the stream ends.
-  while (!at_end_ && chunk.text.find('\n', searched) == std::string::npos) {
-    searched = chunk.text.size();
-    ReadBlock(chunk.text);
+  while (!at_end_ && chunk.Text().find('\n', searched) == std::string_view::npos) {
+    searched = chunk.length;
+    ReadBlock(chunk);
   }
-  if (at_start_ && chunk.text.starts_with(kByteOrderMark))
-    chunk.text.erase(0, kByteOrderMark.size());
+  if (at_start_ && chunk.Text().starts_with(kByteOrderMark)) {
+    chunk.storage.erase(0, kByteOrderMark.size());
+    chunk.length -= kByteOrderMark.size();
+  }
   at_start_ = false;
-  if (chunk.text.empty()) return false;
+  if (chunk.length == 0) return false;
 
-  const std::size_t last_newline = chunk.text.rfind('\n');
-  if (!at_end_ && last_newline + 1 < chunk.text.size()) {
-    carried_.assign(chunk.text, last_newline + 1);
-    chunk.text.resize(last_newline + 1);
+  const std::size_t last_newline = chunk.Text().rfind('\n');
+  if (!at_end_ && last_newline + 1 < chunk.length) {
+    carried_.assign(chunk.Text().substr(last_newline + 1));
+    chunk.length = last_newline + 1;
   }
   chunk.input = input_;
-  chunk.first_line = next_line_;
-  next_line_ += CountLineBreaks(chunk.text);
   return true;
 }
 
@@ -68,9 +58,10 @@ void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk) {
   chunk.notes.clear();
   chunk.stopped = false;
   chunk.failure = nullptr;
-  const std::string_view text = chunk.text;
-  std::size_t line = chunk.first_line;
-  for (std::size_t start = 0; start < text.size(); ++line) {
+  chunk.lines = 0;
+  const std::string_view text = chunk.Text();
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t line = ++chunk.lines;
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     const std::size_t kept = chunk.output.size();

@@ -1,17 +1,17 @@
-#include <algorithm>
+#include "cli/main.h"
+
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/chunk.h"
 #include "cli/chunk_pipeline.h"
+#include "cli/cores.h"
 #include "cli/formula_file.h"
 #include "cli/input.h"
-#include "cli/main.h"
 #include "cli/options.h"
 #include "cli/output.h"
 
@@ -22,17 +22,15 @@ namespace {
 // Exit statuses. Whatever ends a run, the lines computed before it are written.
 constexpr int kSuccess = 0;
 constexpr int kFieldError = 1;  // a field could not be read
-constexpr int kFailure = 2;     // a usage error, a file that cannot be read, a write error, no memory
-
-constexpr unsigned kMaxWorkers = 8;
-
-unsigned Workers() { return std::clamp(std::thread::hardware_concurrency(), 1U, kMaxWorkers); }
+constexpr int kFailure = 2;  // a usage error, a file that cannot be read, a write error, no memory
 
 // The rows of every input, computed in chunks on all cores and written in their order.
 class Runner {
  public:
   Runner(const Options& options, Output& output)
-      : options_(options), output_(output), pipeline_(options.formula, options.verbose, Workers()) {
+      : options_(options),
+        output_(output),
+        pipeline_(options.formula, options.verbose, UsableCores()) {
     for (const std::string& name : options.files) names_.push_back(Input::DisplayName(name));
   }
 
@@ -93,22 +91,30 @@ class Runner {
   }
 
   void WriteLines(const Chunk& chunk) {
+    if (chunk.input != written_input_) {
+      written_input_ = chunk.input;
+      lines_written_ = 0;
+    }
     std::size_t written = 0;
     for (const Chunk::Note& note : chunk.notes) {
       output_.Write(std::string_view(chunk.output).substr(written, note.output_offset - written));
       output_.Flush();
-      std::cerr << names_[chunk.input] << ':' << note.line << ": " << note.message << std::endl;
+      std::cerr << names_[chunk.input] << ':' << lines_written_ + note.line << ": " << note.message
+                << std::endl;
       written = note.output_offset;
     }
     output_.Write(std::string_view(chunk.output).substr(written));
+    lines_written_ += chunk.lines;
   }
 
   const Options& options_;
   Output& output_;
   std::vector<std::string> names_;
   ChunkPipeline pipeline_;
-  bool stopped_ = false;        // a field could not be read: nothing after it is written
-  std::exception_ptr failure_;  // anything else that ended the run: nothing after it is written
+  std::size_t written_input_ = 0;  // the input of the last chunk written
+  std::size_t lines_written_ = 0;  // of that input, by the chunks written
+  bool stopped_ = false;           // a field could not be read: nothing after it is written
+  std::exception_ptr failure_;     // anything else that ended the run: nothing after it is written
 };
 
 int Fail(const std::string& why) {

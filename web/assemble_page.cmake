@@ -1,9 +1,9 @@
 # Joins the page into one file: index.html with the style, the page's bundled module script, the
-# licence notices of the packages bundled into it and the worker's script (the core's module
-# script followed by worker.js) written into it.
+# licence and the notices of what it carries from others, and the worker's script (the core's
+# module script followed by worker.js) written into it.
 # cmake -DSOURCE_DIR=web -DPAGE_SCRIPT=page.bundle.js -DPAGE_SCRIPT_META=page.bundle.json
-#       -DCORE_SCRIPT=core.js -DUSAGE_FILE=usage.txt -DMAKER_HOST=host
-#       -DOUTPUT=index.html -P assemble_page.cmake
+#       -DCORE_SCRIPT=core.js -DUSAGE_FILE=usage.txt -DMAKER_HOST=host -DVERSION=1.2.3.4
+#       -DLICENSE=LICENSE "-DNOTICES=a.txt;b.txt" -DOUTPUT=index.html -P assemble_page.cmake
 
 function(read_text path variable)
   file(READ "${path}" text)
@@ -58,16 +58,32 @@ function(read_bundled_notices variable)
     string(JSON version GET "${package_json}" version)
     string(APPEND notices "\n\n${package} ${version}\n\n${licence_text}")
   endforeach()
-  string(FIND "${notices}" "-->" end_of_comment)
-  if(NOT end_of_comment EQUAL -1)
-    message(FATAL_ERROR "a licence text holds \"-->\", which would end the page's comment")
-  endif()
   set(${variable} "${notices}" PARENT_SCOPE)
+endfunction()
+
+# The text of the page's comment block: the version, the licence and the notices of others' code,
+# those of the core's libraries and then those of the packages bundled into the page's script.
+function(read_notice variable)
+  read_text("${LICENSE}" notice)
+  string(PREPEND notice "BatchCalc ${VERSION}\n\n")
+  string(APPEND notice "\nThis page carries code from others, under these notices:\n")
+  foreach(path IN LISTS NOTICES)
+    read_text("${path}" part)
+    string(APPEND notice "\n${part}")
+  endforeach()
+  read_bundled_notices(bundled)
+  string(APPEND notice "\n${bundled}\n")
+  foreach(marker "-->" "--!>" "<!--")
+    string(FIND "${notice}" "${marker}" position)
+    if(NOT position EQUAL -1)
+      message(FATAL_ERROR "the page's notices hold \"${marker}\", which would end its comment")
+    endif()
+  endforeach()
+  set(${variable} "${notice}" PARENT_SCOPE)
 endfunction()
 
 read_text("${SOURCE_DIR}/style.css" BATCHCALC_PAGE_STYLE)
 read_text("${PAGE_SCRIPT}" BATCHCALC_PAGE_SCRIPT)
-read_bundled_notices(BATCHCALC_THIRD_PARTY_NOTICES)
 read_text("${CORE_SCRIPT}" core_script)
 read_text("${SOURCE_DIR}/worker.js" worker_script)
 set(BATCHCALC_WORKER_SCRIPT "${core_script}\n${worker_script}")
@@ -75,4 +91,5 @@ check_script_text("${CORE_SCRIPT} with worker.js" "${BATCHCALC_WORKER_SCRIPT}")
 check_script_text("${PAGE_SCRIPT}" "${BATCHCALC_PAGE_SCRIPT}")
 read_usage_text(BATCHCALC_USAGE_TEXT)
 set(BATCHCALC_MAKER_HOST "${MAKER_HOST}")
+read_notice(BATCHCALC_PAGE_NOTICE)
 configure_file("${SOURCE_DIR}/index.html" "${OUTPUT}" @ONLY)

@@ -50,6 +50,9 @@ printf '1,2\n' > "$work/data"
 printf '5,6\nx\n' > "$work/bad"
 check "files in order" 0 '3\n3\n' '' '' 'A+B' data data
 check "standard input among files" 0 '3\n7\n3\n' '' '3,4\n' 'A+B' data - data
+printf '1,2\n1,0\n' > "$work/zero"
+check "notes count the lines of each file" 0 '0.5\nerror\n0.5\nerror\n' 'zero:2: 被0除错误\nzero:2: 被0除错误\n' \
+  '' -v 'A/B' zero zero
 check "bad field in a file" 1 '3\n11\n' "bad:2: 'x' is not a valid floating point value.\n" '' 'A+B' data bad data
 # A name beyond ASCII reaches the tool as UTF-8 (Windows: from UTF-16) and opens the file it names.
 printf '1,2\nx\n' > "$work/数据.csv"

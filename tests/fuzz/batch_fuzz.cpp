@@ -4,6 +4,7 @@
 //
 // Input: one byte that sets the chunk size (1 to 256 bytes, so lines cross chunk and block
 // boundaries all the time), the formula up to the first "\n", then the data.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -76,18 +77,24 @@ Run RunLikeTheTool(const Input& input) {
   Require(stream != nullptr, "stream opens");
   cli::ChunkReader reader(stream.get(), 0, input.chunk_size);
   BatchRun batch(input.formula);
-  std::size_t next_line = 1;
+  std::size_t lines_before = 0;
   cli::Chunk chunk;
   while (!run.stopped && reader.Next(chunk)) {
-    Require(chunk.first_line == next_line, "chunks number their lines in order");
-    Require(!chunk.text.empty(), "a chunk holds a line");
-    for (const char c : chunk.text) next_line += c == '\n' ? 1 : 0;
-    run.text_read += chunk.text;
+    const std::string_view text = chunk.Text();
+    Require(!text.empty(), "a chunk holds a line");
+    run.text_read += text;
     cli::ComputeChunk(batch, true, chunk);
+    const std::size_t breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (!chunk.stopped) {
+      Require(chunk.lines == breaks + (text.back() == '\n' ? 0 : 1), "every line is counted");
+    }
     for (cli::Chunk::Note& note : chunk.notes) {
+      Require(note.line >= 1 && note.line <= chunk.lines, "a note names a line of its chunk");
       note.output_offset += run.output.size();
+      note.line += lines_before;
       run.notes.push_back(note);
     }
+    lines_before += breaks;
     run.output += chunk.output;
     run.stopped = chunk.stopped;
   }

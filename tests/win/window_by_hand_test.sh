@@ -38,17 +38,6 @@ fail() {
   exit 1
 }
 
-# Runs a command until it succeeds, every tenth of a second, for at most $1 seconds.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-
 # --- The program on a Wine desktop -------------------------------------------------------------
 # Wine's own desktop window manages the program's windows as Windows does: frames, activation,
 # the keyboard focus and the modal error box. The msgbox trace records the text of each error box,

@@ -1,0 +1,86 @@
+; The Windows installer: installs for the current user only, without administrator rights, and
+; registers an uninstaller in the user's list of programs. Built by scripts/package:
+; makensis -INPUTCHARSET UTF8 -DVERSION=1.2.3.4 -DTITLE=... -DPUBLISHER=... -DFILES=folder
+;          -DICON=batchcalc.ico -DOUTFILE=setup.exe installer.nsi
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+; The installed files keep the times they have in FILES: the last commit's, as in the zip.
+SetDateSave on
+RequestExecutionLevel user
+ManifestDPIAware true
+
+!define KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\BatchCalc"
+!define SHORTCUT "$SMPROGRAMS\${TITLE}.lnk"
+
+Name "${TITLE}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\BatchCalc"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
+
+VIProductVersion "${VERSION}"
+VIFileVersion "${VERSION}"
+VIAddVersionKey /LANG=2052 "ProductName" "${TITLE}"
+VIAddVersionKey /LANG=2052 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=2052 "FileDescription" "${TITLE} 安装程序"
+VIAddVersionKey /LANG=2052 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=2052 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=2052 "LegalCopyright" "Copyright (c) The BatchCalc authors, MIT License"
+
+!include MUI2.nsh
+!include FileFunc.nsh
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_FINISHPAGE_RUN "$INSTDIR\BatchCalc.exe"
+!insertmacro MUI_PAGE_LICENSE "${FILES}\LICENSE.txt"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "SimpChinese"
+
+; Every file the installer writes, so that the uninstaller removes exactly these.
+!macro PROGRAM_FILES DO
+  !insertmacro ${DO} "BatchCalc.exe"
+  !insertmacro ${DO} "batchcalc-cli.exe"
+  !insertmacro ${DO} "BatchCalc.html"
+  !insertmacro ${DO} "README.txt"
+  !insertmacro ${DO} "LICENSE.txt"
+  !insertmacro ${DO} "THIRD-PARTY.txt"
+!macroend
+!macro INSTALL_FILE NAME
+  File "${FILES}\${NAME}"
+!macroend
+!macro REMOVE_FILE NAME
+  Delete "$INSTDIR\${NAME}"
+!macroend
+
+Section
+  SetOutPath "$INSTDIR"
+  !insertmacro PROGRAM_FILES INSTALL_FILE
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  CreateShortcut "${SHORTCUT}" "$INSTDIR\BatchCalc.exe"
+
+  WriteRegStr HKCU "${KEY}" "DisplayName" "${TITLE}"
+  WriteRegStr HKCU "${KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${KEY}" "DisplayIcon" "$\"$INSTDIR\BatchCalc.exe$\",0"
+  WriteRegStr HKCU "${KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${KEY}" "UninstallString" "$\"$INSTDIR\uninstall.exe$\""
+  WriteRegStr HKCU "${KEY}" "QuietUninstallString" "$\"$INSTDIR\uninstall.exe$\" /S"
+  WriteRegDWORD HKCU "${KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${KEY}" "EstimatedSize" $0
+SectionEnd
+
+Section "Uninstall"
+  !insertmacro PROGRAM_FILES REMOVE_FILE
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  Delete "${SHORTCUT}"
+  DeleteRegKey HKCU "${KEY}"
+SectionEnd

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Rows are independent, so GNU parallel can cut a file into parts and run the tool on each, here
+# or on other machines. On one machine, the parts' outputs kept in order are the bytes of one run;
+# a field that cannot be read stops only its own part.
+# usage: parallel_parts_test.sh BATCHCALC
+set -u
+tool=$(realpath "$1")
+command -v parallel > /dev/null || { echo "FAIL: GNU parallel is not installed (scripts/setup)"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+# parallel keeps its own files under the home folder.
+export HOME=$work
+failures=0
+
+# Rows of every kind the tool meets: short and long numbers, a division by zero ("error"),
+# blank lines, CR LF line ends, more fields than the formula names.
+awk 'BEGIN {
+  srand(18);
+  for (i = 1; i <= 60000; ++i) {
+    if (i % 97 == 0) { print ""; continue }
+    if (i % 89 == 0) { printf "%d,0,1\r\n", i; continue }
+    if (i % 83 == 0) { printf "%.17f,12345678901234567890.5,%d,4,5\n", rand() * 1000, i; continue }
+    printf "%.*f,%d,%.3f\n", i % 7, (rand() - 0.5) * 2000, i, rand() * 10
+  }
+}' > rows
+formula='A/B+2*(B+3*C)'
+
+"$tool" "$formula" rows > whole
+status=$?
+[ "$status" -eq 0 ] && [ "$(wc -l < whole)" -gt 50000 ] && grep -qx error whole ||
+  { echo "FAIL: one run (status $status) does not give the rows this test needs"; exit 1; }
+
+# compare_parts NAME BLOCK: the parts of about BLOCK bytes, in order, against one run.
+compare_parts() {
+  local name=$1 block=$2
+  parallel --pipepart -k -a rows --block "$block" -q "$tool" "$formula" > parts 2> errors
+  local status=$?
+  if [ "$status" -ne 0 ] || ! cmp -s parts whole; then
+    failures=$((failures + 1))
+    echo "FAIL $name: status $status"
+    cmp parts whole
+    head -5 errors
+  fi
+}
+compare_parts "blocks of 16 KiB, many parts" 16k
+compare_parts "blocks of 200 KiB, a few parts" 200k
+compare_parts "one part" 10M
+
+# A field that cannot be read ends one run there; with parts, the other parts still run.
+awk 'NR == 30000 { print "x,1,2"; next } { print }' rows > bad
+"$tool" "$formula" bad > whole 2> /dev/null
+[ $? -eq 1 ] || { failures=$((failures + 1)); echo "FAIL: one run does not stop at the bad field"; }
+parallel --pipepart -k -a bad --block 100k -q "$tool" "$formula" > parts 2> errors
+status=$?
+lines_whole=$(wc -l < whole)
+lines_parts=$(wc -l < parts)
+if [ "$status" -ne 1 ] || ! cmp -s whole <(head -n "$lines_whole" parts) ||
+   [ "$lines_parts" -le "$lines_whole" ] || ! grep -q "is not a valid floating point value" errors; then
+  failures=$((failures + 1))
+  echo "FAIL a bad field stops only its part: status $status, $lines_parts lines after $lines_whole"
+  head -5 errors
+fi
+
+[ "$failures" -eq 0 ] && echo "passed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# Tests the release forms in dist/ as users install them: the Windows installer in a fresh Wine
+# prefix, the zip unpacked into a folder whose name has spaces and Chinese characters, the Debian
+# package unpacked, the page and the manual page. Run scripts/package first.
+# usage: tests/package/package_test.sh [DIST_DIR]   (default: dist)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+dist=$(cd "${1:-$root/dist}" && pwd)
+version=$(sed -n 's/^project(BatchCalc VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+title=$(sed -n 's/^ *VALUE "ProductName", "\(.*\)"$/\1/p' "$root/res/version_record.rc")
+publisher=$(sed -n 's/^ *VALUE "CompanyName", "\(.*\)"$/\1/p' "$root/res/version_record.rc")
+zip_file=$dist/BatchCalc-$version-win64.zip
+setup=$dist/BatchCalc-$version-win64-setup.exe
+deb_file=$dist/batchcalc_${version}_$(dpkg --print-architecture).deb
+page=$dist/BatchCalc-$version.html
+started=$SECONDS
+
+work=$(mktemp -d)
+program_pid=
+own_prefix=false
+finish() {
+  if [[ -n "$program_pid" ]]; then kill -9 "$program_pid" 2> /dev/null || true; fi
+  # Only the Wine processes of this test's own prefix.
+  if $own_prefix; then
+    wineserver -k 2> /dev/null || true
+    xvfb_stop
+  fi
+  rm -rf "$work"
+}
+trap finish EXIT
+
+fail() {
+  echo "package_test: FAILED: $*" >&2
+  exit 1
+}
+pass() { echo "package_test: $*"; }
+
+# The value of a string of a Windows program's version record, such as ProductVersion.
+version_record() {
+  python3 - "$1" "$2" << 'EOF'
+import sys
+data = open(sys.argv[1], "rb").read()
+key = (sys.argv[2] + "\0").encode("utf-16-le")
+at = data.find(key)
+if at < 0:
+    sys.exit(f"{sys.argv[2]} is not in the version record of {sys.argv[1]}")
+at += len(key)
+while data[at:at + 2] == b"\0\0":
+    at += 2
+end = at
+while data[end:end + 2] != b"\0\0":
+    end += 2
+print(data[at:end].decode("utf-16-le"))
+EOF
+}
+
+# --- Checksums and the page ----------------------------------------------------------------------
+(cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match dist/"
+for file in "$zip_file" "$setup" "$deb_file" "$page"; do
+  grep -q " ${file##*/}\$" "$dist/SHA256SUMS" || fail "SHA256SUMS lacks ${file##*/}"
+done
+grep -qx "BatchCalc $version" "$page" || fail "the page does not name version $version"
+grep -q "Copyright (c) The BatchCalc authors" "$page" || fail "the page lacks its licence"
+pass "SHA256SUMS matches; the page carries version $version and its licence"
+
+# --- The manual page -----------------------------------------------------------------------------
+manual=$root/docs/batchcalc.1
+mandoc -T lint -W warning "$manual" || fail "mandoc -T lint reports the manual page"
+# Every option of --help is an item of the manual page, and every item of its list is an option
+# of --help ("--", the end of the options, aside).
+help_options() { "$1" --help | sed -n 's/^  \(-[a-z]\)\?,\? *\(--[a-z-]*\).*/\1 \2/p' | tr ' ' '\n' | sed '/^$/d' | sort -u; }
+manual_options() {
+  sed -n 's/^\.It Fl //p' "$manual" | grep -o 'Fl [^ ]*\|^[^ ]*' | sed 's/^Fl //; s/\\-/-/g; s/^/-/' |
+    grep -vx -- '--' | sort -u
+}
+
+# --- The Debian package --------------------------------------------------------------------------
+expected_files="./usr/bin/batchcalc
+./usr/share/batchcalc/index.html
+./usr/share/doc/batchcalc/changelog.gz
+./usr/share/doc/batchcalc/copyright
+./usr/share/man/man1/batchcalc.1.gz"
+files=$(dpkg-deb --fsys-tarfile "$deb_file" | tar -t | grep -v '/$' | sort)
+[[ "$files" == "$expected_files" ]] || fail "the package holds [$files], expected [$expected_files]"
+[[ "$(dpkg-deb -f "$deb_file" Version)" == "$version" ]] || fail "the package's version is not $version"
+dpkg-deb -f "$deb_file" Depends | grep -q 'libc6' || fail "the package's Depends lacks libc6"
+lintian_log=$work/lintian.log
+lintian --fail-on error,warning --display-info "$deb_file" > "$lintian_log" 2>&1 ||
+  fail "lintian: $(cat "$lintian_log")"
+sed -n 's/^/package_test: lintian: /; /: [EWI]: /p' "$lintian_log"
+pass "lintian finds no error or warning"
+tree=$work/deb
+dpkg-deb -x "$deb_file" "$tree"
+tool=$tree/usr/bin/batchcalc
+[[ "$(printf '12,23,34\n1,0,2\n' | "$tool" 'A+2*(B+3*C)')" == $'262\n13' ]] ||
+  fail "the packaged batchcalc does not compute 262 and 13"
+[[ "$("$tool" --version)" == "batchcalc $version" ]] || fail "batchcalc --version is not $version"
+cmp -s "$tree/usr/share/batchcalc/index.html" "$page" || fail "the packaged page is not BatchCalc-$version.html"
+head -n 1 "$tree/usr/share/doc/batchcalc/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the package's copyright file is not in the machine-readable format"
+zcat "$tree/usr/share/man/man1/batchcalc.1.gz" | cmp -s - "$manual" || fail "the packaged manual page differs"
+zcat "$tree/usr/share/doc/batchcalc/changelog.gz" | head -n 1 | grep -q "^batchcalc ($version)" ||
+  fail "the changelog's latest entry is not for $version"
+diff <(help_options "$tool") <(manual_options) ||
+  fail "the options of --help (<) and of the manual page (>) differ"
+pass "the package holds its five files; the packaged batchcalc computes, and its --help agrees with its manual page"
+
+# --- Windows: a fresh Wine prefix on a private X server ------------------------------------------
+source "$root/scripts/wine-env"
+# Shortcuts made in the prefix must not become menu entries of this machine's desktop.
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe="
+wine_prepare "$work"
+own_prefix=true
+xvfb_start
+caption_window() { xdotool search --name "^$title\$" 2> /dev/null | head -n 1; }
+window_up() { [[ -n "$(caption_window)" ]]; }
+# Starts a Windows program that shows the window, waits for it and ends it again.
+expect_window() {
+  local what=$1
+  shift
+  ! window_up || fail "$what: a window titled $title is up before the start"
+  wine "$@" > /dev/null 2>&1 &
+  program_pid=$!
+  wait_for 90 window_up || fail "$what: no window titled $title within 90 s"
+  wineserver -k 2> /dev/null || true
+  wait "$program_pid" 2> /dev/null || true
+  program_pid=
+  wineserver -w
+}
+# A folder of the prefix's user, as a Linux path.
+user_folder() { winepath -u "$(wine cmd /c echo "%$1%" 2> /dev/null | tr -d '\r')" 2> /dev/null; }
+uninstall_key='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\BatchCalc'
+# The uninstall key's values as lines NAME=VALUE (a DWORD in hex), or nothing when it is missing.
+uninstall_values() {
+  local export_file=$work/uninstall.reg
+  rm -f "$export_file"
+  wine regedit /E "$(winepath -w "$export_file")" "$uninstall_key" > /dev/null 2>&1 || true
+  [[ -f "$export_file" ]] || return 0
+  iconv -f UTF-16 -t UTF-8 "$export_file" | python3 -c '
+import re, sys
+for line in sys.stdin:
+    match = re.match(r"\"(.*?)\"=(?:\"(.*)\"|dword:(.*))$", line.rstrip())
+    if match:
+        text = re.sub(r"\\(.)", r"\1", match[2]) if match[2] is not None else match[3]
+        print(f"{match[1]}={text}")'
+}
+
+# The zip's files, to compare the installed ones with.
+zip_tree=$work/zip/BatchCalc-$version
+unzip -q "$zip_file" -d "$work/zip"
+
+# --- The installer -------------------------------------------------------------------------------
+[[ "$(version_record "$setup" ProductVersion)" == "$version" ]] || fail "the installer's version record is not $version"
+programs=$(user_folder LOCALAPPDATA)/Programs/BatchCalc
+shortcut="$(user_folder APPDATA)/Microsoft/Windows/Start Menu/Programs/$title.lnk"
+wine "$setup" /S
+wineserver -w
+installed=$(cd "$programs" && ls | sort | tr '\n' ' ')
+[[ "$installed" == "BatchCalc.exe BatchCalc.html LICENSE.txt README.txt THIRD-PARTY.txt batchcalc-cli.exe uninstall.exe " ]] ||
+  fail "the installer put [$installed] into $programs"
+for file in "$programs"/*; do
+  [[ "${file##*/}" == uninstall.exe ]] || cmp -s "$file" "$zip_tree/${file##*/}" ||
+    fail "the installed ${file##*/} is not the zip's"
+done
+[[ -f "$shortcut" ]] || fail "no Start-menu shortcut $shortcut"
+values=$(uninstall_values)
+program_w=$(winepath -w "$programs")
+for expected in "DisplayName=$title" "DisplayVersion=$version" "Publisher=$publisher" \
+  "DisplayIcon=\"$program_w\\BatchCalc.exe\",0" "UninstallString=\"$program_w\\uninstall.exe\"" \
+  "QuietUninstallString=\"$program_w\\uninstall.exe\" /S"; do
+  grep -qxF -- "$expected" <<< "$values" || fail "the uninstall key lacks [$expected]: [$values]"
+done
+size=$(sed -n 's/^EstimatedSize=//p' <<< "$values")
+((16#${size:-0} > 1000)) || fail "the uninstall key's EstimatedSize is [$size] KiB"
+pass "/S installs the program, the shortcut and the uninstall key"
+expect_window "the installed program, started from its shortcut" start /wait "$(winepath -w "$shortcut")"
+pass "the installed program's window appears when started from the Start-menu shortcut"
+wine "$programs/uninstall.exe" /S
+wineserver -w
+[[ ! -e "$programs" ]] || fail "the uninstaller left $programs: $(ls -A "$programs")"
+[[ ! -e "$shortcut" ]] || fail "the uninstaller left the shortcut"
+[[ -z "$(uninstall_values)" ]] || fail "the uninstaller left the uninstall key"
+pass "/S uninstalls: no program folder, no shortcut, no uninstall key"
+
+# --- The zip, unpacked into a folder whose name has spaces and Chinese characters ----------------
+listing=$(unzip -Z1 "$zip_file" | sort | tr '\n' ' ')
+folder=BatchCalc-$version
+[[ "$listing" == "$folder/ $folder/BatchCalc.exe $folder/BatchCalc.html $folder/LICENSE.txt $folder/README.txt $folder/THIRD-PARTY.txt $folder/batchcalc-cli.exe " ]] ||
+  fail "the zip holds [$listing]"
+unpacked="$work/下载 的 文件/批量 计算"
+mkdir -p "$unpacked"
+unzip -q "$zip_file" -d "$unpacked"
+program_dir=$unpacked/$folder
+readme=$program_dir/README.txt
+[[ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" == efbbbf ]] || fail "README.txt does not start with a byte order mark"
+(($(grep -c $'\r$' "$readme") == $(wc -l < "$readme"))) || fail "README.txt has lines without CR LF"
+grep -q "$version" "$readme" || fail "README.txt does not name version $version"
+for notice in "$root"/packaging/notices/*.txt; do
+  grep -qF "$(head -n 1 "$notice")" "$program_dir/THIRD-PARTY.txt" ||
+    fail "THIRD-PARTY.txt lacks the notice ${notice##*/}"
+done
+cmp -s <(tr -d '\r' < "$program_dir/LICENSE.txt") "$root/LICENSE" || fail "LICENSE.txt is not the licence"
+cmp -s "$program_dir/BatchCalc.html" "$page" || fail "the zip's BatchCalc.html is not BatchCalc-$version.html"
+for program in BatchCalc.exe batchcalc-cli.exe; do
+  for field in FileVersion ProductVersion; do
+    [[ "$(version_record "$program_dir/$program" $field)" == "$version" ]] ||
+      fail "the $field of $program's version record is not $version"
+  done
+  [[ "$(version_record "$program_dir/$program" OriginalFilename)" == "$program" ]] ||
+    fail "the version record of $program names another file"
+done
+cli=$program_dir/batchcalc-cli.exe
+[[ "$(printf '12,23,34\r\n' | wine "$cli" 'A+2*(B+3*C)' | tr -d '\r')" == 262 ]] ||
+  fail "batchcalc-cli.exe does not compute 262 from standard input"
+printf '1,2\r\n5,0\r\n' > "$program_dir/数据 行.csv"
+[[ "$(cd "$program_dir" && wine "$cli" -v 'A/B' '数据 行.csv' 2>&1 | tr -d '\r')" == $'0.5\nerror\n数据 行.csv:2: 被0除错误' ]] ||
+  fail "batchcalc-cli.exe does not compute the rows of a file with a Chinese name"
+[[ "$(wine "$cli" --version | tr -d '\r')" == "batchcalc $version" ]] || fail "batchcalc-cli.exe --version is not $version"
+pass "batchcalc-cli.exe computes rows from standard input and from a file in $unpacked"
+expect_window "BatchCalc.exe from the unpacked zip" "$program_dir/BatchCalc.exe"
+pass "BatchCalc.exe's window appears when started from $unpacked"
+
+pass "passed in $((SECONDS - started)) s"
