@@ -3,14 +3,22 @@
 #include <string>
 #include <string_view>
 
+#include "batch/line_walker.h"
+
 namespace batchcalc {
 
-// A batch run over the whole text of the input box, giving the whole text of the output box.
-// The rows are the box's lines: its text split at CR LF, where a final line break starts no
-// further line. Every output line ends in CR LF: "1,2\r\n\r\n3,4" with "A+B" -> "3\r\n7\r\n".
-// A field that cannot be read throws CalcError, running out of memory std::bad_alloc; `box_text`
-// then holds the lines computed before it.
-void RunBatchOnBoxText(std::string_view input_text, std::string_view formula,
-                       std::string& box_text);
+// A batch run over a whole text, giving the whole text of the output. The rows are the text's
+// lines, split at `line_break` as LineWalker does, and every output line ends in that break:
+// "1,2\r\n\r\n3,4" with "A+B" and CR LF -> "3\r\n7\r\n". A field that cannot be read throws
+// CalcError, running out of memory std::bad_alloc; `output_text` then holds the whole lines
+// computed before it.
+void RunBatchOnText(std::string_view input_text, std::string_view formula,
+                    std::string_view line_break, std::string& output_text);
+
+// The run over the window's input box, whose lines break at CR LF, into its output box.
+inline void RunBatchOnBoxText(std::string_view input_text, std::string_view formula,
+                              std::string& box_text) {
+  RunBatchOnText(input_text, formula, kBoxLineBreak, box_text);
+}
 
 }  // namespace batchcalc

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "batch/full_stop.h"
+#include "batch/line_walker.h"
 #include "calc/errors.h"
 #include "cli/input.h"
 
@@ -59,15 +60,13 @@ void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk) {
   chunk.stopped = false;
   chunk.failure = nullptr;
   chunk.lines = 0;
-  const std::string_view text = chunk.Text();
-  for (std::size_t start = 0; start < text.size();) {
+  LineWalker lines(chunk.Text(), kFileLineBreak);
+  for (std::string_view text; lines.Next(text);) {
     const std::size_t line = ++chunk.lines;
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
     const std::size_t kept = chunk.output.size();
     try {
-      const BatchRun::Row row = run.ComputeLine(text.substr(start, end - start), chunk.output);
-      if (row != BatchRun::Row::kBlank) chunk.output += '\n';
+      const BatchRun::Row row = run.ComputeLine(text, chunk.output);
+      if (row != BatchRun::Row::kBlank) chunk.output += kFileLineBreak;
       if (row == BatchRun::Row::kError && verbose) {
         chunk.notes.push_back({chunk.output.size(), line, run.LastError()});
       }
@@ -82,7 +81,6 @@ void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk) {
       chunk.failure = std::current_exception();
       return;
     }
-    start = end + 1;
   }
 }
 

@@ -2,7 +2,6 @@
 // module's memory, so a run costs one copy of the text each way and no conversion per row.
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <new>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "batch/batch_run.h"
+#include "batch/box_batch.h"
 #include "batch/full_stop.h"
 
 namespace {
@@ -26,26 +26,6 @@ LastRun& Last() {
   return last;
 }
 
-// The page's boxes break their lines with LF alone, so the rows are walked at LF and every output
-// line ends in LF: the text goes to and from the boxes as it is, with no conversion.
-void RunOnPageText(std::string_view input_text, std::string_view formula, std::string& box_text) {
-  box_text.clear();
-  batchcalc::BatchRun run(formula);
-  for (std::size_t start = 0; start < input_text.size();) {
-    const std::size_t end = std::min(input_text.find('\n', start), input_text.size());
-    const std::string_view line = input_text.substr(start, end - start);
-    const std::size_t kept = box_text.size();
-    try {
-      if (run.ComputeLine(line, box_text) != batchcalc::BatchRun::Row::kBlank) box_text += '\n';
-    } catch (...) {
-      // Memory ran out, maybe halfway through the row's text: only whole lines stay.
-      box_text.resize(kept);
-      throw;
-    }
-    start = end + 1;
-  }
-}
-
 }  // namespace
 
 extern "C" {
@@ -60,8 +40,10 @@ EMSCRIPTEN_KEEPALIVE int batchcalc_run(const char* input, std::size_t input_size
   last.box_text.clear();
   last.error_text.clear();
   try {
-    RunOnPageText(std::string_view(input, input_size), std::string_view(formula, formula_size),
-                  last.box_text);
+    // The page's boxes break their lines with LF alone: the text goes to and from them as it is.
+    batchcalc::RunBatchOnText(std::string_view(input, input_size),
+                              std::string_view(formula, formula_size), batchcalc::kFileLineBreak,
+                              last.box_text);
   } catch (const std::bad_alloc&) {
     last.error_text = batchcalc::WithFullStop(batchcalc::kOutOfMemoryMessage);
     return 1;

@@ -40,6 +40,24 @@ TEST(BoxBatch, LinesOfTheBoxText) {
   }
 }
 
+TEST(BoxBatch, TextWithLfBreaksGivesLfLines) {
+  const struct {
+    const char* input;
+    const char* output;
+  } cases[] = {
+      {"1,2\n\n   \n3,4", "3\n7\n"},
+      {"1,2\n3,4\n", "3\n7\n"},
+      {"5\n2,1\n", "error\n3\n"},
+      // The CR of a CR LF break is trimmed off the row.
+      {"1,2\r\n3,4\r\n", "3\n7\n"},
+  };
+  for (const auto& c : cases) {
+    std::string output = "old";
+    RunBatchOnText(c.input, "A+B", kFileLineBreak, output);
+    EXPECT_EQ(output, c.output) << c.input;
+  }
+}
+
 TEST(BoxBatch, FieldErrorKeepsTheLinesBeforeIt) {
   const struct {
     const char* input;
