@@ -8,13 +8,13 @@
 #include <cwchar>
 #include <string>
 
-#include "win/app_title.h"
 #include "batch/box_batch.h"
+#include "tests/win/window_test_support.h"
+#include "wide/wide_text.h"
+#include "win/app_title.h"
 #include "win/main_layout.h"
 #include "win/main_window.h"
-#include "wide/wide_text.h"
 #include "win/window_text.h"
-#include "tests/win/window_test_support.h"
 
 namespace {
 

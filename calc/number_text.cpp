@@ -93,8 +93,8 @@ std::uint64_t ShiftRightRounded(const Wide& value, int shift) {
     if (k <= 64) return k > 0 && (value.low & (~0ULL >> (64 - k))) != 0;
     return value.low != 0 || (value.high & (~0ULL >> (128 - k))) != 0;
   };
-  const std::uint64_t quotient = shift < 64 ? (value.low >> shift) | (value.high << (64 - shift))
-                                            : value.high >> (shift - 64);
+  const std::uint64_t quotient =
+      shift < 64 ? (value.low >> shift) | (value.high << (64 - shift)) : value.high >> (shift - 64);
   const bool above_half = bit(shift - 1) && (any_below(shift - 1) || (quotient & 1) != 0);
   return above_half ? quotient + 1 : quotient;
 }
@@ -142,8 +142,7 @@ Rounded18 RoundByPrinting(double magnitude) {
                                         std::chars_format::scientific, kRoundingDigits - 1)
                               .ptr;
 #else
-  const char* const end =
-      fmt::format_to_n(buffer.data(), buffer.size(), "{:.17e}", magnitude).out;
+  const char* const end = fmt::format_to_n(buffer.data(), buffer.size(), "{:.17e}", magnitude).out;
 #endif
   std::uint64_t digits = static_cast<std::uint64_t>(buffer[0] - '0');
   for (std::size_t i = 2; i <= kRoundingDigits; ++i) {

@@ -21,7 +21,8 @@ ChunkPipeline::ChunkPipeline(std::string_view formula, bool verbose, unsigned wo
   while (runs.size() < workers) runs.push_back(runs.front());
   try {
     for (BatchRun& run : runs) {
-      workers_.emplace_back([this, run = std::move(run), verbose]() mutable { Work(run, verbose); });
+      workers_.emplace_back(
+          [this, run = std::move(run), verbose]() mutable { Work(run, verbose); });
     }
   } catch (const std::system_error& error) {
     Close();

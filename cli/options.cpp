@@ -23,7 +23,8 @@ constexpr char kHelp[] =
     "      --version            show the version and exit\n"
     "\n"
     "A formula that starts with \"-\" follows \"--\": batchcalc -- -A+B data.csv\n"
-    "Exit status: 0 when every row was read, 1 when a field was not a number, 2 for a usage error,\n"
+    "Exit status: 0 when every row was read, 1 when a field was not a number, 2 for a usage "
+    "error,\n"
     "a file that could not be read or written, or memory that ran out.\n";
 
 }  // namespace

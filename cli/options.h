@@ -15,7 +15,7 @@ struct Options {
   bool verbose = false;
   std::string formula;
   std::optional<std::string> formula_file;  // -f FILE: the formula is read from FILE
-  std::vector<std::string> files;  // "-" is standard input; none means standard input
+  std::vector<std::string> files;           // "-" is standard input; none means standard input
 };
 
 // The arguments ask for something the tool does not do; the message says what.

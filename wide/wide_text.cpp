@@ -31,8 +31,7 @@ int Checked(int length) {
 std::wstring ToWide(std::string_view utf8) {
   if (utf8.empty()) return {};
   const int in_length = CheckedLength(utf8.size());
-  const int length =
-      Checked(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), in_length, nullptr, 0));
+  const int length = Checked(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), in_length, nullptr, 0));
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   Checked(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), in_length, wide.data(), length));
   return wide;

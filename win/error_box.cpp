@@ -14,7 +14,8 @@ namespace {
 // Disables a window until the end of the scope.
 class DisabledWindow {
  public:
-  explicit DisabledWindow(HWND window) : window_(window), was_enabled_(!EnableWindow(window, FALSE)) {}
+  explicit DisabledWindow(HWND window)
+      : window_(window), was_enabled_(!EnableWindow(window, FALSE)) {}
   ~DisabledWindow() {
     if (was_enabled_) EnableWindow(window_, TRUE);
   }

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "wide/wide_text.h"
-#include "win/windows_error.h"
 #include "res/resource.h"
 #include "version.h"
+#include "wide/wide_text.h"
+#include "win/windows_error.h"
 
 namespace batchcalc::win {
 

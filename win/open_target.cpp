@@ -1,7 +1,7 @@
 #include "win/open_target.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <cstdint>
 
@@ -9,7 +9,8 @@ namespace batchcalc::win {
 
 std::wstring TargetDirectory(std::wstring_view target) {
   const std::size_t last = target.find_last_of(L"\\:");
-  return last == std::wstring_view::npos ? std::wstring() : std::wstring(target.substr(0, last + 1));
+  return last == std::wstring_view::npos ? std::wstring()
+                                         : std::wstring(target.substr(0, last + 1));
 }
 
 bool OpenTarget(std::wstring_view target, std::wstring_view parameters, int show_command) {

@@ -8,8 +8,8 @@
 
 #include "win/app_title.h"
 #include "win/error_box.h"
-#include "win/message_loop.h"
 #include "win/main_window.h"
+#include "win/message_loop.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
   using namespace batchcalc::win;

@@ -49,15 +49,12 @@ TEST(RunBatch, NegativeValuesInTextsThatRegroupThem) {
     const char* formula;
     Lines output;
   } cases[] = {
-      {"(2*)A", {"-3", "6"}},
-      {"((1+)2*)A", {"-3", "9"}},
-      {"(1*(2+))A", {"-1", "5"}},
-      {"(A*)B", {"-5", "15"}},
-      {"A+(2*)B", {"-8", "13"}},
-      {"((2*))A", {"-3", "6"}},
+      {"(2*)A", {"-3", "6"}},     {"((1+)2*)A", {"-3", "9"}}, {"(1*(2+))A", {"-1", "5"}},
+      {"(A*)B", {"-5", "15"}},    {"A+(2*)B", {"-8", "13"}},  {"((2*))A", {"-3", "6"}},
       {"(2*(3+)A)", {"0", "12"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(RunLines({"-3,-5", "3,5"}, c.formula), c.output) << c.formula;
+  for (const auto& c : cases)
+    EXPECT_EQ(RunLines({"-3,-5", "3,5"}, c.formula), c.output) << c.formula;
 }
 
 // A field that is no number ends the run; what was computed before it stays.

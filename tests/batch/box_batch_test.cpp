@@ -73,8 +73,8 @@ TEST(BoxBatch, FieldErrorKeepsTheLinesBeforeIt) {
   };
   for (const auto& c : cases) {
     std::string output = "old";
-    EXPECT_TRUE(testing::ThrowsError<CalcError>(
-        [&] { RunBatchOnBoxText(c.input, "A+B", output); }, c.message))
+    EXPECT_TRUE(testing::ThrowsError<CalcError>([&] { RunBatchOnBoxText(c.input, "A+B", output); },
+                                                c.message))
         << c.input;
     EXPECT_EQ(output, c.kept) << c.input;
   }

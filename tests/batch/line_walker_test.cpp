@@ -41,8 +41,7 @@ TEST(LineWalker, SplitsAtTheGivenBreakWhereAFinalBreakStartsNoLine) {
       {"a\r", "\r\n", {"a\r"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Lines(c.text, c.line_break), c.lines)
-        << testing::PrintToString(std::string(c.text));
+    EXPECT_EQ(Lines(c.text, c.line_break), c.lines) << testing::PrintToString(std::string(c.text));
   }
 }
 

@@ -160,8 +160,7 @@ TEST(EvaluateExpression, AgreesWithStepByStepReduction) {
     std::string expected;
     std::string actual;
     try {
-      expected =
-          std::to_string(DoubleBits(testing::ReferenceEvaluateExpression(text)));
+      expected = std::to_string(DoubleBits(testing::ReferenceEvaluateExpression(text)));
       ++values;
     } catch (const CalcError& error) {
       expected = error.what();

@@ -48,14 +48,8 @@ TEST(CleanExpression, UnaryMinusGetsAZeroAndOtherCharactersGo) {
     const char* text;
     const char* cleaned;
   } cases[] = {
-      {"-5+2", "0-5+2"},
-      {"-(-3)", "0-(0-3)"},
-      {"2*(-3)", "2*(0-3)"},
-      {"2*-3", "2*-3"},
-      {"(1)-2", "(1)-2"},
-      {" 1 000 + 2 ", "1000+2"},
-      {"x-1", "0-1"},
-      {"", ""},
+      {"-5+2", "0-5+2"},  {"-(-3)", "0-(0-3)"},      {"2*(-3)", "2*(0-3)"}, {"2*-3", "2*-3"},
+      {"(1)-2", "(1)-2"}, {" 1 000 + 2 ", "1000+2"}, {"x-1", "0-1"},        {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(CleanExpression(c.text), c.cleaned) << c.text;
 }

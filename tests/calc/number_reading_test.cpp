@@ -29,8 +29,7 @@ std::string NotANumber(const std::string& text) {
 }
 
 void ExpectSameDouble(double actual, double expected, const std::string& text) {
-  EXPECT_EQ(DoubleBits(actual), DoubleBits(expected))
-      << "'" << text << "' read as " << actual;
+  EXPECT_EQ(DoubleBits(actual), DoubleBits(expected)) << "'" << text << "' read as " << actual;
 }
 
 TEST(ReadNumber, AcceptedForms) {

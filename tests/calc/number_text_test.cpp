@@ -1,5 +1,6 @@
 #include "calc/number_text.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -9,8 +10,6 @@
 #include <limits>
 #include <random>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "calc/double_bits.h"
 #include "calc/number_reading.h"
@@ -194,8 +193,7 @@ TEST(ReadBackExactly, AgreesWithReadingTheTextBack) {
   for (const auto& c : cases) {
     double read_back = 0;
     ASSERT_TRUE(ReadBackExactly(c.value, read_back)) << c.value;
-    EXPECT_EQ(DoubleBits(read_back), DoubleBits(c.read_back))
-        << c.value;
+    EXPECT_EQ(DoubleBits(read_back), DoubleBits(c.read_back)) << c.value;
   }
   std::mt19937_64 random(20261215);
   std::uniform_real_distribution<double> exponent(-12, 25);
@@ -225,9 +223,9 @@ TEST(FormatNumber, FmtPrintsTheStandardLibrarysDigits) {
     const double value = DoubleFromBits(random() >> 1);
     if (!std::isfinite(value) || value == 0) continue;
     char expected[40];
-    char* const expected_end =
-        std::to_chars(expected, expected + sizeof expected, value, std::chars_format::scientific, 17)
-            .ptr;
+    char* const expected_end = std::to_chars(expected, expected + sizeof expected, value,
+                                             std::chars_format::scientific, 17)
+                                   .ptr;
     char actual[40];
     char* const actual_end = fmt::format_to_n(actual, sizeof actual, "{:.17e}", value).out;
     ASSERT_EQ(std::string(actual, actual_end), std::string(expected, expected_end));

@@ -66,9 +66,9 @@ TEST(PathologicalRow, MillionFields) {
 TEST(PathologicalRow, BadLastOfAMillionFieldsEndsTheRun) {
   BatchRun run("A+Z");
   std::string out;
-  EXPECT_TRUE(testing::ThrowsError<ConversionError>(
-      [&] { run.ComputeLine(MillionFieldRow("x"), out); },
-      "'x' is not a valid floating point value"));
+  EXPECT_TRUE(
+      testing::ThrowsError<ConversionError>([&] { run.ComputeLine(MillionFieldRow("x"), out); },
+                                            "'x' is not a valid floating point value"));
   EXPECT_EQ(out, "");
 }
 

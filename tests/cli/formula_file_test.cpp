@@ -39,8 +39,13 @@ TEST_F(FormulaFile, IsTheTextWithoutBomAndOneFinalLineBreak) {
       {"A+B\r\n\r\n", "A+B\r\n"},
       {"A+B\r", "A+B\r"},
       {"A+\nB\n", "A+\nB"},
-      {"\xEF\xBB\xBF" "A+B\r\n", "A+B"},
-      {"\xEF\xBB\xBF\xEF\xBB\xBF" "A", "\xEF\xBB\xBF" "A"},
+      {"\xEF\xBB\xBF"
+       "A+B\r\n",
+       "A+B"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF"
+       "A",
+       "\xEF\xBB\xBF"
+       "A"},
       {"A\xEF\xBB\xBF", "A\xEF\xBB\xBF"},
       {"\xEF\xBB\xBF", ""},
       {"\n", ""},

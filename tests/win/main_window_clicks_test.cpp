@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "win/main_layout.h"
-#include "win/message_loop.h"
-#include "wide/wide_text.h"
-#include "win/window_text.h"
 #include "tests/win/window_test_support.h"
 #include "version.h"
+#include "wide/wide_text.h"
+#include "win/main_layout.h"
+#include "win/message_loop.h"
+#include "win/window_text.h"
 
 namespace batchcalc::win {
 namespace {

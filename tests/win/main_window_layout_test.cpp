@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "win/main_layout.h"
-#include "win/unique_handles.h"
-#include "wide/wide_text.h"
-#include "win/window_fonts.h"
-#include "win/window_text.h"
 #include "tests/win/window_test_support.h"
 #include "version.h"
+#include "wide/wide_text.h"
+#include "win/main_layout.h"
+#include "win/unique_handles.h"
+#include "win/window_fonts.h"
+#include "win/window_text.h"
 
 namespace batchcalc::win {
 namespace {
@@ -328,9 +328,9 @@ struct ArrowCase {
 // creation order, which may be a label: labels take no focus, so it goes on along the tab order.
 TEST(MainWindowKeyboard, ArrowKeysOnButtonsFollowTheTabOrder) {
   const std::vector<ArrowCase> cases = {
-      {kBtn1, VK_DOWN, kBtn2},  {kBtn1, VK_RIGHT, kBtn2}, {kBtn1, VK_UP, kMmo2},
-      {kBtn1, VK_LEFT, kMmo2},  {kBtn2, VK_DOWN, kEdt1},  {kBtn2, VK_RIGHT, kEdt1},
-      {kBtn2, VK_UP, kBtn1},    {kBtn3, VK_DOWN, kMmo1},  {kBtn3, VK_UP, kMmo3},
+      {kBtn1, VK_DOWN, kBtn2}, {kBtn1, VK_RIGHT, kBtn2}, {kBtn1, VK_UP, kMmo2},
+      {kBtn1, VK_LEFT, kMmo2}, {kBtn2, VK_DOWN, kEdt1},  {kBtn2, VK_RIGHT, kEdt1},
+      {kBtn2, VK_UP, kBtn1},   {kBtn3, VK_DOWN, kMmo1},  {kBtn3, VK_UP, kMmo3},
       {kBtn3, VK_LEFT, kMmo3},
   };
   const auto form = ShowMainWindow();
@@ -344,8 +344,8 @@ TEST(MainWindowKeyboard, ArrowKeysOnButtonsFollowTheTabOrder) {
 
 TEST(MainWindowKeyboard, NoKeyPutsTheFocusOnALabel) {
   const auto form = ShowMainWindow();
-  const std::vector<WORD> keys = {VK_TAB,  VK_LEFT, VK_RIGHT, VK_UP,     VK_DOWN,  VK_HOME,
-                                  VK_END,  VK_PRIOR, VK_NEXT, VK_SPACE, VK_ESCAPE, VK_RETURN};
+  const std::vector<WORD> keys = {VK_TAB, VK_LEFT,  VK_RIGHT, VK_UP,    VK_DOWN,   VK_HOME,
+                                  VK_END, VK_PRIOR, VK_NEXT,  VK_SPACE, VK_ESCAPE, VK_RETURN};
   for (const ControlId from : kTabOrder) {
     for (const WORD key : keys) {
       for (const bool shift : {false, true}) {

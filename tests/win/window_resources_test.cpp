@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "wide/wide_text.h"
 #include "res/resource.h"
+#include "wide/wide_text.h"
 
 namespace batchcalc::win {
 namespace {

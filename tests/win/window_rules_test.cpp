@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/expect_error.h"
+#include "wide/wide_text.h"
 #include "win/app_title.h"
 #include "win/error_box.h"
 #include "win/open_target.h"
 #include "win/placement.h"
-#include "wide/wide_text.h"
 #include "win/window_text.h"
-#include "tests/support/expect_error.h"
 
 namespace batchcalc::win {
 namespace {
