@@ -1,6 +1,7 @@
 #include "cli/chunk_pipeline.h"
 
 #include <new>
+#include <optional>
 #include <system_error>
 
 namespace batchcalc::cli {
@@ -12,18 +13,9 @@ constexpr std::size_t kChunksPerWorker = 3;
 }  // namespace
 
 ChunkPipeline::ChunkPipeline(std::string_view formula, bool verbose, unsigned workers)
-    : capacity_(kChunksPerWorker * workers) {
-  // Each worker needs a run of its own, since a planned run keeps its operands between rows. The
-  // formula is planned once and the plan copied: planning a long formula takes far longer.
-  std::vector<BatchRun> runs;
-  runs.reserve(workers);
-  runs.emplace_back(formula);
-  while (runs.size() < workers) runs.push_back(runs.front());
+    : capacity_(kChunksPerWorker * workers), planned_(formula) {
   try {
-    for (BatchRun& run : runs) {
-      workers_.emplace_back(
-          [this, run = std::move(run), verbose]() mutable { Work(run, verbose); });
-    }
+    while (workers_.size() < workers) workers_.emplace_back([this, verbose] { Work(verbose); });
   } catch (const std::system_error& error) {
     Close();
     // The system had no memory for another thread's stack: as good as out of memory.
@@ -80,7 +72,18 @@ void ChunkPipeline::Recycle(std::unique_ptr<Chunk> chunk) {
   if (spare_.size() < capacity_) spare_.push_back(std::move(chunk));
 }
 
-void ChunkPipeline::Work(BatchRun& run, bool verbose) {
+void ChunkPipeline::Work(bool verbose) {
+  // Each worker needs a run of its own, since a planned run keeps its operands between rows. The
+  // formula is planned once and the plan copied, here on the worker's own thread: the operands,
+  // written on every row, then lie in this thread's memory and share no cache line with another
+  // worker's, which would make the cores wait for each other on every row.
+  std::optional<BatchRun> run;
+  std::exception_ptr no_run;
+  try {
+    run.emplace(planned_);
+  } catch (...) {
+    no_run = std::current_exception();
+  }
   std::unique_lock lock(mutex_);
   for (;;) {
     work_ready_.wait(lock, [this] { return closing_ || next_to_take_ < held_.size(); });
@@ -89,7 +92,8 @@ void ChunkPipeline::Work(BatchRun& run, bool verbose) {
     Chunk& chunk = *held.chunk;
     lock.unlock();
     try {
-      ComputeChunk(run, verbose, chunk);
+      if (!run) std::rethrow_exception(no_run);
+      ComputeChunk(*run, verbose, chunk);
     } catch (...) {
       chunk.failure = std::current_exception();
     }

@@ -44,7 +44,7 @@ class ChunkPipeline {
   };
 
   void Close();
-  void Work(BatchRun& run, bool verbose);
+  void Work(bool verbose);
 
   mutable std::mutex mutex_;
   std::condition_variable work_ready_;
@@ -53,6 +53,7 @@ class ChunkPipeline {
   std::size_t next_to_take_ = 0;  // index into held_ of the first chunk no worker has taken
   std::size_t capacity_;
   bool closing_ = false;
+  const BatchRun planned_;  // copied by every worker, never run itself
   std::vector<std::thread> workers_;
   std::vector<std::unique_ptr<Chunk>> spare_;  // at most `capacity_`
 };
