@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Rows are independent, so GNU parallel can cut a file into parts and run the tool on each, here
-# or on other machines. On one machine, the parts' outputs kept in order are the bytes of one run;
-# a field that cannot be read stops only its own part.
-# usage: parallel_parts_test.sh BATCHCALC
+# Rows are independent, so GNU parallel can cut a file into pieces and run the tool on each, here
+# or on other machines. On one machine, the pieces' outputs kept in order are the bytes of one run;
+# a field that cannot be read stops only its own piece.
+# usage: parallel_pieces_test.sh BATCHCALC
 set -u
 tool=$(realpath "$1")
 command -v parallel > /dev/null || { echo "FAIL: GNU parallel is not installed (scripts/setup)"; exit 1; }
@@ -31,34 +31,34 @@ status=$?
 [ "$status" -eq 0 ] && [ "$(wc -l < whole)" -gt 50000 ] && grep -qx error whole ||
   { echo "FAIL: one run (status $status) does not give the rows this test needs"; exit 1; }
 
-# compare_parts NAME BLOCK: the parts of about BLOCK bytes, in order, against one run.
-compare_parts() {
+# compare_pieces NAME BLOCK: the pieces of about BLOCK bytes, in order, against one run.
+compare_pieces() {
   local name=$1 block=$2
-  parallel --pipepart -k -a rows --block "$block" -q "$tool" "$formula" > parts 2> errors
+  parallel --pipepart -k -a rows --block "$block" -q "$tool" "$formula" > pieces 2> errors
   local status=$?
-  if [ "$status" -ne 0 ] || ! cmp -s parts whole; then
+  if [ "$status" -ne 0 ] || ! cmp -s pieces whole; then
     failures=$((failures + 1))
     echo "FAIL $name: status $status"
-    cmp parts whole
+    cmp pieces whole
     head -5 errors
   fi
 }
-compare_parts "blocks of 16 KiB, many parts" 16k
-compare_parts "blocks of 200 KiB, a few parts" 200k
-compare_parts "one part" 10M
+compare_pieces "blocks of 16 KiB, many pieces" 16k
+compare_pieces "blocks of 200 KiB, a few pieces" 200k
+compare_pieces "one piece" 10M
 
-# A field that cannot be read ends one run there; with parts, the other parts still run.
+# A field that cannot be read ends one run there; with pieces, the other pieces still run.
 awk 'NR == 30000 { print "x,1,2"; next } { print }' rows > bad
 "$tool" "$formula" bad > whole 2> /dev/null
 [ $? -eq 1 ] || { failures=$((failures + 1)); echo "FAIL: one run does not stop at the bad field"; }
-parallel --pipepart -k -a bad --block 100k -q "$tool" "$formula" > parts 2> errors
+parallel --pipepart -k -a bad --block 100k -q "$tool" "$formula" > pieces 2> errors
 status=$?
 lines_whole=$(wc -l < whole)
-lines_parts=$(wc -l < parts)
-if [ "$status" -ne 1 ] || ! cmp -s whole <(head -n "$lines_whole" parts) ||
-   [ "$lines_parts" -le "$lines_whole" ] || ! grep -q "is not a valid floating point value" errors; then
+lines_pieces=$(wc -l < pieces)
+if [ "$status" -ne 1 ] || ! cmp -s whole <(head -n "$lines_whole" pieces) ||
+   [ "$lines_pieces" -le "$lines_whole" ] || ! grep -q "is not a valid floating point value" errors; then
   failures=$((failures + 1))
-  echo "FAIL a bad field stops only its part: status $status, $lines_parts lines after $lines_whole"
+  echo "FAIL a bad field stops only its piece: status $status, $lines_pieces lines after $lines_whole"
   head -5 errors
 fi
 
