@@ -104,7 +104,10 @@ export PARALLEL_SSH="ssh -F $work/ssh_config"
 # not be there before.
 export HOME=$work/home
 mkdir -p "$HOME"
+# Another run of this test on the machine copies it to the same place: one waits for the other.
 remote_copy=$home/batchcalc
+exec 9< "$home"
+flock -w 3600 9 || { echo "FAIL: another run of this test held $home for an hour"; exit 1; }
 [ ! -e "$remote_copy" ] || { echo "FAIL: $remote_copy is in the way of the recipe's copy"; exit 1; }
 [ "$($PARALLEL_SSH host1 echo logged in)" = "logged in" ] ||
   { echo "FAIL: no login through the test's sshd: $(tail -5 sshd.log)"; exit 1; }
