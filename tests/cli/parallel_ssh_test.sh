@@ -113,17 +113,7 @@ flock -w 3600 9 || { echo "FAIL: another run of this test held $home for an hour
   { echo "FAIL: no login through the test's sshd: $(tail -5 sshd.log)"; exit 1; }
 
 # --- The recipe ---------------------------------------------------------------------------------
-# Rows of every kind the tool meets, as in the test of pieces on this machine; a row without C
-# gives "error".
-awk 'BEGIN {
-  srand(26);
-  for (i = 1; i <= 60000; ++i) {
-    if (i % 97 == 0) { print ""; continue }
-    if (i % 89 == 0) { printf "%d,0\r\n", i; continue }
-    if (i % 83 == 0) { printf "%.17f,12345678901234567890.5,%d,4,5\n", rand() * 1000, i; continue }
-    printf "%.*f,%d,%.3f\n", i % 7, (rand() - 0.5) * 2000, i, rand() * 10
-  }
-}' > good.csv
+awk -v seed=26 -f "$root/tests/cli/mixed_rows.awk" > good.csv
 "$tool" 'A+2*(B+3*C)' good.csv > whole
 [ $? -eq 0 ] && [ "$(wc -l < whole)" -gt 50000 ] && grep -qx error whole ||
   { echo "FAIL: one run does not give the rows this test needs"; exit 1; }
