@@ -18,6 +18,7 @@ windows7_dlls=" advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll crypt32.dll dw
   imm32.dll kernel32.dll msvcrt.dll ntdll.dll ole32.dll oleaut32.dll psapi.dll rpcrt4.dll
   secur32.dll shell32.dll shlwapi.dll user32.dll usp10.dll uxtheme.dll version.dll winmm.dll
   ws2_32.dll "
+windows7_dlls=" $(echo $windows7_dlls) "
 # Functions of kernel32 that came with Windows 8 or later and that C and C++ run-times reach for.
 later_functions="GetSystemTimePreciseAsFileTime CreateFile2 GetCurrentThreadStackLimits
   WaitOnAddress WakeByAddressSingle WakeByAddressAll SetThreadDescription GetThreadDescription
