@@ -7,26 +7,6 @@
 
 namespace batchcalc {
 
-namespace {
-
-// A field this short cannot hold more than 15 significant digits.
-constexpr std::size_t kShortField = 15;
-
-}  // namespace
-
-// Every field is read, but only the first 26 values can be named by a letter.
-void RowValues::Read(std::string_view row, char separator) {
-  count = 0;
-  short_values = 0;
-  FieldCursor fields(row, separator);
-  double value = 0;
-  for (std::string_view field; fields.NextValue(field, value);) {
-    if (count == values.size()) continue;
-    if (field.size() <= kShortField) short_values |= 1U << count;
-    values[count++] = value;
-  }
-}
-
 BatchRun::BatchRun(std::string_view formula) : formula_(formula) {}
 
 BatchRun::Row BatchRun::ComputeLine(std::string_view line, std::string& out) {

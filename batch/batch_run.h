@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/split.h"
 #include "calc/compiled_formula.h"
 
 namespace batchcalc {
@@ -20,8 +21,21 @@ inline constexpr char kOutOfMemoryMessage[] = "内存不足，批量计算已停
 // The values of a row that a letter can name, read from all of its fields.
 struct RowValues {
   // Reads every field of a trimmed, non-blank row. Throws ConversionError or OverflowError when a
-  // field cannot be read as a Double.
-  void Read(std::string_view row, char separator);
+  // field cannot be read as a Double. Every field is read, but only the first 26 values can be
+  // named by a letter. Inline: the plain run's rows spend most of their time here.
+  void Read(std::string_view row, char separator) {
+    // A field this short cannot hold more than 15 significant digits.
+    constexpr std::size_t kShortField = 15;
+    count = 0;
+    short_values = 0;
+    FieldCursor fields(row, separator);
+    double value = 0;
+    for (std::string_view field; fields.NextValue(field, value);) {
+      if (count == values.size()) continue;
+      if (field.size() <= kShortField) short_values |= 1U << count;
+      values[count++] = value;
+    }
+  }
 
   std::span<const double> Values() const { return {values.data(), count}; }
 
