@@ -42,7 +42,7 @@ struct Chunk {
   // clearing its bytes first, which would cost as much as the reading.
   std::string storage;
   std::size_t length = 0;
-  std::size_t input = 0;  // which input the lines come from
+  std::size_t input = 0;         // which input the lines come from
   bool starts_input = false;     // the lines begin with the input's first line
   bool byte_order_mark = false;  // the input began with a UTF-8 byte order mark
 

@@ -161,7 +161,7 @@ int Main(const std::function<std::vector<std::string>()>& arguments) {
     }
     if (options.files.empty()) options.files.emplace_back("-");
     return Runner(options, ComputerFor(options, formulas), output).RunToTheEnd() ? kSuccess
-                                                                                : kFieldError;
+                                                                                 : kFieldError;
   } catch (const UsageError& error) {
     std::cerr << "batchcalc: " << error.what() << '\n' << kUsage << std::flush;
     return kFailure;

@@ -24,7 +24,8 @@ constexpr char kHelp[] =
     "  -e, --formula FORMULA    a formula; -e and -f may be given several times, for one result\n"
     "                           column each, in their order: -e A+B -e A*B; every argument is\n"
     "                           then a FILE\n"
-    "  -d, --delimiter CHAR     fields are separated by CHAR, not by commas; \"tab\" or \"\\t\" is\n"
+    "  -d, --delimiter CHAR     fields are separated by CHAR, not by commas; \"tab\" or \"\\t\" "
+    "is\n"
     "                           the tab: -d tab\n"
     "  -H, --header             the first line of each FILE is a header, not computed; the\n"
     "                           output starts with one header line: -H 'A+B'\n"
@@ -86,7 +87,8 @@ Options ParseArguments(std::span<const std::string> args) {
     const std::string& arg = *arg_it;
     // The argument that an option takes, such as -d's CHAR.
     const auto value = [&](const char* what) -> const std::string& {
-      if (++arg_it == args.end()) throw UsageError("missing " + std::string(what) + " after '" + arg + "'");
+      if (++arg_it == args.end())
+        throw UsageError("missing " + std::string(what) + " after '" + arg + "'");
       return *arg_it;
     };
     if (options_ended || arg == "-" || arg.empty() || arg[0] != '-') {
