@@ -80,7 +80,7 @@ check "with a formula file FORMULA is a file" 2 '' 'batchcalc: cannot open A+B: 
 check "missing formula file" 2 '' 'batchcalc: cannot open nofile: No such file or directory\n' '1\n' -f nofile
 check "-f without FILE" 2 '' "batchcalc: missing FILE after '-f'\n$usage" '' A -f
 check "--formula-file without FILE" 2 '' "batchcalc: missing FILE after '--formula-file'\n$usage" '' --formula-file
-check "two formula files" 2 '' "batchcalc: more than one formula file\n$usage" '' -f formula -f formula
+check "two formula files give two columns" 0 '262,-11\n' '' '12,23,34\n' -f formula -f crlf
 # A formula far longer than one argument may be (128 KiB on Linux): 300,000 letters.
 { printf A; yes +A | head -n 299999 | tr -d '\n'; } > "$work/long"
 check "formula file longer than any argument" 0 '300000\n-300000\n' '' '1\n-1\n' -f long
