@@ -58,7 +58,7 @@ struct Run {
   std::string output;
   std::size_t notes = 0;
   bool stopped = false;
-  bool field_failed = false;
+  bool field_failed = false;  // with -k
 };
 
 // What batchcalc does with one input and these options, on one thread.
@@ -161,12 +161,12 @@ Expected Expect(const Input& input) {
       readable = false;
     }
     if (!readable) {
-      expected.field_failed = true;
       ++expected.notes;
       if (!sheet.keep_going) {
         expected.stopped = true;
         return expected;
       }
+      expected.field_failed = true;
       columns.assign(input.formulas.size(), std::string(kErrorLine));
     } else {
       expected.notes += failed_columns;
