@@ -25,11 +25,11 @@ std::string_view TrimKeeping(std::string_view text, char kept) {
   return TrimWhere(text, [kept](char c) { return c != kept && IsTrimmed(c); });
 }
 
-std::string FoldFullWidth(std::string_view text) {
+std::string FoldToAscii(std::string_view text) {
   std::string folded;
   folded.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const FoldedChar folded_char = FoldFullWidthAt(text, at);
+    const FoldedChar folded_char = FoldToAsciiAt(text, at);
     folded += folded_char.c;
     at += folded_char.length;
   }
