@@ -68,7 +68,7 @@ manual=$root/docs/batchcalc.1
 mandoc -T lint -W warning "$manual" || fail "mandoc -T lint reports the manual page"
 # Every option of --help is an item of the manual page, and every item of its list is an option
 # of --help ("--", the end of the options, aside).
-help_options() { "$1" --help | sed -n 's/^  \(-[a-z]\)\?,\? *\(--[a-z-]*\).*/\1 \2/p' | tr ' ' '\n' | sed '/^$/d' | sort -u; }
+help_options() { "$1" --help | sed -n 's/^  \(-[a-zA-Z]\)\?,\? *\(--[a-z-]*\).*/\1 \2/p' | tr ' ' '\n' | sed '/^$/d' | sort -u; }
 manual_options() {
   sed -n 's/^\.It Fl //p' "$manual" | grep -o 'Fl [^ ]*\|^[^ ]*' | sed 's/^Fl //; s/\\-/-/g; s/^/-/' |
     grep -vx -- '--' | sort -u
