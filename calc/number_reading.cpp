@@ -234,12 +234,12 @@ double ReadNumber(std::string_view text) {
   if (!text.empty() && ReadLeadingDecimal(text, plain) == text.size()) return plain;
 
   Scanned number;
-  if (!TryScan(text, number)) throw ConversionError(std::string(text));
+  if (!TryScan(text, number)) throw ConversionError(text);
 
   std::string digits;
   const std::int64_t exponent = Normalise(number, digits);
   if (digits.empty()) return number.negative ? -0.0 : 0.0;
-  if (BeyondExtended(digits, exponent)) throw ConversionError(std::string(text));
+  if (BeyondExtended(digits, exponent)) throw ConversionError(text);
 
   // "-0.ddd" followed by "e<exponent>" is a text that ReadDecimal reads with correct rounding.
   std::string canonical = number.negative ? "-0." : "0.";
@@ -255,7 +255,7 @@ double ReadNumber(std::string_view text) {
     throw OverflowError();
   }
   if (error != std::errc() || end != canonical.data() + canonical.size()) {
-    throw ConversionError(std::string(text));
+    throw ConversionError(text);
   }
   return value;
 }

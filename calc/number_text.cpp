@@ -307,6 +307,36 @@ void AppendNumber(double value, std::string& out) { AppendNumberIn(value, false,
 
 void AppendNumberPositional(double value, std::string& out) { AppendNumberIn(value, true, out); }
 
+void AppendNumberDecimals(double value, int decimals, std::string& out) {
+  std::string digits;
+  AppendNumberPositional(value, digits);
+  const bool negative = digits.front() == '-';
+  if (negative) digits.erase(0, 1);
+  const std::size_t point = std::min(digits.find('.'), digits.size());
+  const auto wanted = static_cast<std::size_t>(decimals);
+  std::size_t fraction = digits.size() - std::min(point + 1, digits.size());
+  bool round_up = false;
+  if (point < digits.size()) digits.erase(point, 1);
+  if (fraction > wanted) {
+    round_up = digits[point + wanted] >= '5';
+    digits.resize(point + wanted);
+    fraction = wanted;
+  }
+  digits.append(wanted - fraction, '0');
+  // Rounding up carries through the nines; all nines become a 1 and zeros.
+  std::size_t at = digits.size();
+  while (round_up && at > 0) {
+    round_up = digits[--at] == '9';
+    digits[at] = round_up ? '0' : static_cast<char>(digits[at] + 1);
+  }
+  if (round_up) digits.insert(digits.begin(), '1');
+  if (negative && digits.find_first_not_of('0') != std::string::npos) out += '-';
+  out.append(digits, 0, digits.size() - wanted);
+  if (wanted == 0) return;
+  out += '.';
+  out.append(digits, digits.size() - wanted, wanted);
+}
+
 bool ReadBackExactly(double value, double& read_back) {
   if (value == 0 || !std::isfinite(value)) return false;
   // The text's value is kept x 10^scale, kept below 10^15 and so an exact Double, as is 10^|scale|
