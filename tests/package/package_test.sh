@@ -6,9 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(cd "${1:-$root/dist}" && pwd)
-version=$(sed -n 's/^project(BatchCalc VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-title=$(sed -n 's/^ *VALUE "ProductName", "\(.*\)"$/\1/p' "$root/res/version_record.rc")
-publisher=$(sed -n 's/^ *VALUE "CompanyName", "\(.*\)"$/\1/p' "$root/res/version_record.rc")
+# The version, title and publisher that scripts/package's build wrote.
+source "$root/build-release/packaging/release.env"
 zip_file=$dist/BatchCalc-$version-win64.zip
 setup=$dist/BatchCalc-$version-win64-setup.exe
 deb_file=$dist/batchcalc_${version}_$(dpkg --print-architecture).deb
