@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end runs of the built batchcalc: standard output, standard error and exit status.
-# usage: cli_test.sh [EMULATOR...] BATCHCALC
+# usage: cli_test.sh VERSION [EMULATOR...] BATCHCALC
 set -u
+version=$1
+shift
 # Arguments beyond ASCII are UTF-8; Wine reads them in the locale's character set.
 export LC_ALL=C.UTF-8
 tool=("$@")
@@ -83,7 +85,7 @@ if ! grep -q '^usage: calc-copy \[OPTIONS\]' "$work/help" || ! grep -q ': calc-c
   failures=$((failures + 1)); echo "FAIL help under another name: $(cat "$work/help")"
 fi
 check "formula starting with minus needs --" 2 '' "$tool_name: unknown option '-A'\n$usage" '' '-A'
-check "version" 0 'batchcalc 1.0.0.0\n' '' '' --version
+check "version" 0 "batchcalc $version\\n" '' '' --version
 # The formula from a file: the file's text without a leading BOM and one final line break; every
 # argument is then a data file.
 printf 'A+2*(B+3*C)\n' > "$work/formula"

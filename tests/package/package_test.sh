@@ -7,9 +7,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(cd "${1:-$root/dist}" && pwd)
-version=$(sed -n 's/^project(BatchCalc VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-title=$(sed -n 's/^ *VALUE "ProductName", "\(.*\)"$/\1/p' "$root/res/version_record.rc")
-publisher=$(sed -n 's/^ *VALUE "CompanyName", "\(.*\)"$/\1/p' "$root/res/version_record.rc")
+# The version, title and publisher that scripts/package's build wrote.
+source "$root/build-release/packaging/release.env"
 zip64=$dist/BatchCalc-$version-win64.zip
 zip32=$dist/BatchCalc-$version-win32.zip
 setup=$dist/BatchCalc-$version-setup.exe
