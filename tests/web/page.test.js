@@ -110,15 +110,34 @@ function pageTests(engine) {
     return { page, requests, errors };
   }
 
+  // Sets Chromium's answer to a page of `context` opened from disk that reads the clipboard, as the
+  // user gives it: "granted" (Allow), "denied" (Block) or "prompt" (the question is asked, which
+  // headless Chromium answers with a refusal).
+  async function setClipboardRead(context, setting) {
+    const session = await browser.target().createCDPSession();
+    await session.send("Browser.setPermission", {
+      permission: { name: "clipboard-read" },
+      setting,
+      origin: "file://",
+      browserContextId: context.id,
+    });
+    await session.detach();
+  }
+
+  // A tab in a context of its own that may write the clipboard but is asked before every read.
+  async function openPageAskingForClipboard(readSetting = "prompt") {
+    const context = await browser.createBrowserContext();
+    await context.overridePermissions("file://", ["clipboard-sanitized-write"]);
+    await setClipboardRead(context, readSetting);
+    const { page } = await openPage(context);
+    return { page, context, close: () => context.close() };
+  }
+
   // A tab whose clipboard reads are refused, as when the user blocks or dismisses the browser's
-  // question: a context without the grant in Chromium; Firefox, told to allow reads for the
-  // tests, is made to refuse them in the tab itself.
-  async function openPageRefusingClipboard() {
-    if (engine === "chromium") {
-      const context = await browser.createBrowserContext();
-      const { page } = await openPage(context);
-      return { page, close: () => context.close() };
-    }
+  // question (`answer`, Chromium's setting); Firefox, told to allow reads for the tests, is made to
+  // refuse them in the tab itself.
+  async function openPageRefusingClipboard(answer) {
+    if (engine === "chromium") return openPageAskingForClipboard(answer);
     const { page } = await openPage();
     await page.evaluate(() => {
       navigator.clipboard.readText = () => Promise.reject(new DOMException("Refused", "NotAllowedError"));
@@ -549,13 +568,48 @@ function pageTests(engine) {
       await page.close();
     });
 
-    test("粘贴数据 refused by the browser keeps the rows and says so", async () => {
-      const { page, close } = await openPageRefusingClipboard();
+    const refusals = engine === "chromium" ? ["denied", "prompt"] : ["refused in the tab"];
+    for (const answer of refusals) {
+      test(`粘贴数据 refused (${answer}) keeps the rows, says how to paste by hand, and Ctrl+V then pastes`, async () => {
+        const { page, close } = await openPageRefusingClipboard(answer);
+        await typeInto(page, "mmo1", "9,9");
+        await writeClipboard(page, "1,2\n3,4");
+        await page.click("#btn1");
+        await page.waitForSelector("#errorBox[open]");
+        assert.equal(await errorBoxText(page), "浏览器拒绝读取剪贴板，输入框未作改动。请在输入框中按 Ctrl+V 粘贴。");
+        assert.equal(await valueOf(page, "mmo1"), "9,9");
+        // The box closes onto the input box, where the keys paste.
+        await page.keyboard.press("Enter");
+        await page.waitForSelector("#errorBox:not([open])");
+        assert.equal(await focusedId(page), "mmo1");
+        await pressWithControl(page, "KeyA", "selectAll");
+        await pressWithControl(page, "KeyV", "paste");
+        assert.equal(await valueOf(page, "mmo1"), "1,2\n3,4");
+        await close();
+      });
+    }
+
+    // Chromium asks the user before a page opened from disk reads the clipboard, and may leave
+    // the read that asked unanswered after Allow; the tab's first read is made to hang so.
+    test("粘贴数据 pastes once the browser's question is answered with Allow", { skip: engine !== "chromium" }, async () => {
+      const { page, context, close } = await openPageAskingForClipboard("prompt");
       await typeInto(page, "mmo1", "9,9");
+      await writeClipboard(page, "1,2\n3,4");
+      await page.evaluate(() => {
+        const read = navigator.clipboard.readText.bind(navigator.clipboard);
+        window.clipboardAsked = false;
+        navigator.clipboard.readText = () => {
+          if (window.clipboardAsked) return read();
+          window.clipboardAsked = true;
+          return new Promise(() => {});
+        };
+      });
       await page.click("#btn1");
-      await page.waitForSelector("#errorBox[open]");
-      assert.equal(await errorBoxText(page), "浏览器拒绝读取剪贴板，输入框未作改动。");
-      assert.equal(await valueOf(page, "mmo1"), "9,9");
+      // The user answers the question the read asked.
+      await page.waitForFunction(() => window.clipboardAsked);
+      await setClipboardRead(context, "granted");
+      await page.waitForFunction(() => document.getElementById("mmo1").value === "1,2\n3,4");
+      assert.equal(await page.$eval("#errorBox", (dialog) => dialog.open), false);
       await close();
     });
 
