@@ -840,8 +840,10 @@ function pageTests(engine) {
       test(`enters the input box as whole rows: ${where}, one step for undo`, async () => {
         const { page } = await openPage();
         await typeInto(page, "mmo1", "1,2\n3,4");
-        assert.deepEqual(await dropFiles(page, await point(page), files), [true, true, true]);
-        await page.waitForFunction((rows) => document.getElementById("mmo1").value === rows, {}, text);
+        const taken = await dropFiles(page, await point(page), files);
+        await page.waitForFunction(() => document.getElementById("mmo1").value !== "1,2\n3,4");
+        assert.equal(await valueOf(page, "mmo1"), text);
+        assert.deepEqual(taken, [true, true, true]);
         assert.equal(await focusedId(page), "mmo1");
         await pressWithControl(page, "KeyZ", "undo");
         assert.equal(await valueOf(page, "mmo1"), "1,2\n3,4");
