@@ -13,8 +13,12 @@ async function readPermission() {
 
 // Resolves to the clipboard's text; rejects when the browser refuses it.
 export async function readClipboardText() {
+  // The read starts at once, while the click that asks for it still counts as the user's; its
+  // refusal is handled below.
+  const asked = navigator.clipboard.readText();
+  asked.catch(() => {});
   const permission = await readPermission();
-  if (permission?.state !== "prompt") return navigator.clipboard.readText();
+  if (permission?.state !== "prompt") return asked;
   let answered;
   const afterAnswer = new Promise((resolve, reject) => {
     answered = () => {
@@ -24,12 +28,12 @@ export async function readClipboardText() {
   });
   permission.addEventListener("change", answered);
   // A read refused while the question is open stands; one refused after Allow is read again.
-  const asked = navigator.clipboard.readText().catch((error) => {
+  const readOrAnswer = asked.catch((error) => {
     if (permission.state === "granted") return afterAnswer;
     throw error;
   });
   try {
-    return await Promise.race([asked, afterAnswer]);
+    return await Promise.race([readOrAnswer, afterAnswer]);
   } finally {
     permission.removeEventListener("change", answered);
   }
