@@ -137,11 +137,12 @@ function keepTabOnOk(event) {
   errorOk.focus();
 }
 
-// Shows the row of `rows`, the input box's text when the run began, that stopped the run after
-// `written` output lines: selected, in view, with the focus, so a person sees which one to mend
-// among many. Text changed since the run began no longer has that row where it was.
-function showStoppedRow(rows, written) {
-  const row = input.text === rows ? stoppedRow(rows, written) : null;
+// Shows the row that stopped the run after `written` output lines: selected, in view, with the
+// focus, so a person sees which one to mend among many. `rows` is the input box's text when the
+// run began (a Text), `rowsText` the same as a string; text changed since then no longer has that
+// row where it was.
+function showStoppedRow(rows, rowsText, written) {
+  const row = input.text === rows ? stoppedRow(rowsText, written) : null;
   if (row === null) input.focus();
   else input.showRange(row.from, row.to);
 }
@@ -180,7 +181,8 @@ async function btn3Click() {
   runsUnderway += 1;
   document.body.setAttribute("aria-busy", "true");
   const rows = input.text;
-  const result = await core.run(rows.toString(), edt1.value);
+  const rowsText = rows.toString();
+  const result = await core.run(rowsText, edt1.value);
   runsUnderway -= 1;
   // The lines computed before a field that stopped the run stay in the box.
   if (result.lines !== null) {
@@ -190,7 +192,7 @@ async function btn3Click() {
   if (runsUnderway === 0) document.body.setAttribute("aria-busy", "false");
   if (result.error === null) return;
   const written = result.lines === null ? 0 : result.lines.length - 1;
-  showErrorBox(result.error, result.stoppedAtField ? () => showStoppedRow(rows, written) : null);
+  showErrorBox(result.error, result.stoppedAtField ? () => showStoppedRow(rows, rowsText, written) : null);
 }
 
 // Leaving the page loses the rows: while the input box holds any, the browser asks first.
