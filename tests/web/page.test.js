@@ -1,8 +1,10 @@
 // The page in headless Chromium and Firefox, opened from disk: typed into, clicked and read as a
 // person would.
 import assert from "node:assert/strict";
-import { readFile } from "node:fs/promises";
+import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { engineNames, launchBrowser, makerHost, pageUrl } from "./browser.js";
@@ -850,6 +852,27 @@ function pageTests(engine) {
         await page.close();
       });
     }
+
+    // The browser's own drag of a file from disk, which drops only where the page accepts it.
+    test("dragged from disk by the browser enters at the line it is dropped on", { skip: engine !== "chromium" }, async () => {
+      const folder = await mkdtemp(path.join(tmpdir(), "batchcalc-drop-"));
+      const file = path.join(folder, "rows.csv");
+      try {
+        await writeFile(file, "11,22\n33,44\n");
+        const { page } = await openPage();
+        await typeInto(page, "mmo1", "1,2\n3,4");
+        const point = await lineEndOf(page, "mmo1", 1);
+        const data = { items: [], files: [file], dragOperationsMask: 1 };
+        await page.mouse.dragEnter(point, data);
+        await page.mouse.dragOver(point, data);
+        await page.mouse.drop(point, data);
+        await page.waitForFunction(() => document.getElementById("mmo1").value !== "1,2\n3,4");
+        assert.equal(await valueOf(page, "mmo1"), "1,2\n11,22\n33,44\n3,4");
+        await page.close();
+      } finally {
+        await rm(folder, { recursive: true });
+      }
+    });
 
     test("enters an empty input box as its text, and its rows are computed", async () => {
       const { page } = await openPage();
