@@ -108,7 +108,28 @@ void TForm_main::btn3Click() {
     SetWindowTextW(Control(kMmo2), L"");
     if (!failure) throw;
   }
-  if (failure) std::rethrow_exception(failure);
+  if (!failure) return;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const UnreadableRow& row) {
+    // Among many rows the field alone does not tell where to look: once the box is closed, the
+    // row that stopped the run is shown in the input box.
+    ShowErrorBox(Handle(), row.what(), application_title_);
+    const std::string_view text = input;
+    const std::size_t start = wide::ToWide(text.substr(0, row.line_offset)).size();
+    SelectInputRow(start,
+                   start + wide::ToWide(text.substr(row.line_offset, row.line_length)).size());
+  }
+}
+
+void TForm_main::SelectInputRow(std::size_t start, std::size_t end) {
+  const HWND box = Control(kMmo1);
+  // Also where a later activation of the window puts the focus back.
+  last_focus_ = box;
+  SetFocus(box);
+  // The caret at the row's start, so that a row wider than the box shows its first fields.
+  SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(start));
+  SendMessageW(box, EM_SCROLLCARET, 0, 0);
 }
 
 void TForm_main::ShowOutput(std::wstring_view text) {

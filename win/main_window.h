@@ -59,6 +59,8 @@ class TForm_main {
   void Close();
   // Replaces the output box's text and puts the caret after it, scrolled into view.
   void ShowOutput(std::wstring_view text);
+  // Focuses the input box with the characters [start, end) selected and scrolled into view.
+  void SelectInputRow(std::size_t start, std::size_t end);
 
   HINSTANCE instance_;
   std::wstring application_title_;

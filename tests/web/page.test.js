@@ -457,6 +457,8 @@ function pageTests(engine) {
       { rows: "0.1,0.2\n0.00001,0\n1e15,0\n0.000015,0", formula: "a+b", output: "0.3\n1E-5\n1E15\n1.5E-5\n" },
       // A letter without a value, and a negative value after an operator, give "error".
       { rows: "1\n-2", formula: "2*a+0*b", output: "error\nerror\n" },
+      // × ÷ − as a Chinese keyboard types them, and full-width brackets, are the operators.
+      { rows: "1,2\n6,4", formula: "a×b−a÷（b+b）", output: "1.75\n23.25\n" },
     ];
     for (const { rows, formula, output } of runs) {
       test(`${JSON.stringify(rows)} with ${formula}`, async () => {

@@ -10,7 +10,7 @@ build=$(cd "${1:-$root/build-win}" && pwd)
 arch=${2:-win64}
 program=$build/BatchCalc.exe
 [[ -f "$program" ]] || { echo "window_by_hand: $program is missing; build the windows preset" >&2; exit 1; }
-for tool in xdotool xclip; do
+for tool in xdotool xclip setxkbmap; do
   command -v "$tool" > /dev/null || { echo "window_by_hand: $tool is missing (scripts/setup all)" >&2; exit 1; }
 done
 
@@ -21,6 +21,10 @@ wine_prepare "$build" "$arch"
 wineserver -k 2> /dev/null || true
 wineserver -w 2> /dev/null || true
 xvfb_start
+# The keyboard types × ÷ − too, as a Chinese keyboard's input method gives them: with AltGr (the
+# right Alt key), x is ×, Shift+d is ÷ and m is −. Set before Wine reads the keyboard.
+setxkbmap -layout us -option lv3:ralt_switch -option misc:typo ||
+  { echo "window_by_hand: setxkbmap could not set the keyboard" >&2; exit 1; }
 started=$SECONDS
 work=$(mktemp -d)
 program_pid=
@@ -62,7 +66,7 @@ client_top=$((HEIGHT - 450 - border))
 # Client coordinates of the controls: a point inside each.
 declare -A at=(
   [mmo1]="100 100" [mmo2]="560 100" [btn1]="144 288" [btn2]="567 288"
-  [edt1]="300 323" [btn3]="344 358" [mmo3]="300 420"
+  [edt1]="300 323" [btn3]="344 358" [mmo3]="300 420" [mmo1_top_line]="100 38"
 )
 
 click() {
@@ -132,6 +136,25 @@ wait_for 10 clipboard_changed || fail "复制结果 put nothing on the clipboard
 [[ "$(clipboard)" == $'3\n13\n6' ]] || fail "复制结果 copied [$(clipboard)], expected the results 3, 13, 6"
 echo "window_by_hand: typed rows, formula, 批量计算 and 复制结果 work"
 
+# --- × ÷ − as a Chinese keyboard types them --------------------------------------------------
+# 1×2−1÷2 and 10×0.5−10÷0.5; were the signs dropped, the rows' digits would run together.
+click edt1
+keys ctrl+Home shift+ctrl+End
+type_text "a×b−a÷b"
+expect_box edt1 "A×B−A÷B" "the formula box keeps × ÷ −"
+click btn3
+set_clipboard "$sentinel"
+click btn2
+wait_for 10 clipboard_changed || fail "复制结果 put nothing on the clipboard"
+[[ "$(clipboard)" == $'1.5\n11.25\n-15' ]] ||
+  fail "A×B−A÷B copied [$(clipboard)], expected the results 1.5, 11.25, -15"
+# The formula and the results as they were, for the checks below.
+click edt1
+keys ctrl+Home shift+ctrl+End
+type_text "a*b+1"
+click btn3
+echo "window_by_hand: × ÷ − compute as * / -"
+
 # --- Esc everywhere, Enter in every box -------------------------------------------------------
 # The output box gets a line of the user's own, which a batch run would replace; a paste would
 # replace the rows with the clipboard's 9,9; a copy would replace the 9,9 on the clipboard.
@@ -186,8 +209,13 @@ click btn1
 expect_box mmo1 "" "粘贴数据 with an empty clipboard"
 echo "window_by_hand: 粘贴数据 replaces the rows, or empties the box"
 
-# --- A bad field: the error box, then the lines before the bad row -----------------------------
-set_clipboard $'1,2\nabc,5\n3,4'
+# --- A bad field: the error box, then the lines before the bad row, and the row selected -------
+# Row 150 of 300 is bad; the paste leaves the box scrolled to its end.
+bad_row=150
+rows=$(for ((k = 1; k <= 300; k++)); do
+  if ((k == bad_row)); then echo "abc,5"; else echo "$k,1"; fi
+done)
+set_clipboard "$rows"
 click btn1
 click edt1
 keys ctrl+Home shift+ctrl+End
@@ -215,11 +243,29 @@ eval "$(xdotool getwindowgeometry --shell "$error_box")"
 xdotool mousemove --sync --window "$error_box" $((WIDTH / 2)) $((HEIGHT - 22)) click 1
 box_gone() { ! xdotool search --onlyvisible --name '^Batchcalc$' 2> /dev/null | grep -qx "$error_box"; }
 wait_for 10 box_gone || fail "the error box stayed after a click on its OK button"
+# The input box has the focus with the bad row selected: Ctrl+C copies that row.
+set_clipboard "$sentinel"
+keys ctrl+c
+wait_for 10 clipboard_changed || fail "after the error box Ctrl+C copied nothing: no selection in focus"
+[[ "$(clipboard)" == "abc,5" ]] || fail "after the error box the selection is [$(clipboard)], expected the row abc,5"
+# The row is in view: the line at the box's top is at most a box's height (13 lines) above it.
+set_clipboard "$sentinel"
+click mmo1_top_line
+keys Home shift+End ctrl+c
+wait_for 10 clipboard_changed || fail "could not copy the input box's top line"
+top_line=$(clipboard)
+top=${top_line%%,*}
+[[ "$top_line" == "abc,5" ]] && top=$bad_row
+[[ "$top" =~ ^[0-9]+$ ]] && ((top <= bad_row && top > bad_row - 14)) ||
+  fail "the input box shows [$top_line] at its top, so row $bad_row (abc,5) is out of view"
 set_clipboard "$sentinel"
 click btn2
 wait_for 10 clipboard_changed || fail "复制结果 put nothing on the clipboard after the error"
-[[ "$(clipboard)" == "3" ]] || fail "after the error the output box holds [$(clipboard)], expected the line 3"
-echo "window_by_hand: a bad field shows the error box and keeps the lines before it"
+[[ "$(clipboard)" == "$(seq 2 "$bad_row")" ]] ||
+  fail "after the error the output box holds [$(clipboard | head -c 80)...], expected 2 to $bad_row"
+read_box mmo1
+[[ "$box_text" == "$rows" ]] || fail "the error changed the input box's rows"
+echo "window_by_hand: a bad field shows the error box, keeps the lines before it and shows its row"
 
 # --- Alt+F4 ends the program -------------------------------------------------------------------
 click mmo1
