@@ -7,9 +7,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(cd "${1:-$root/dist}" && pwd)
-version=$(sed -n 's/^project(BatchCalc VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-title=$(sed -n 's/^ *VALUE "ProductName", "\(.*\)"$/\1/p' "$root/res/version_record.rc")
-publisher=$(sed -n 's/^ *VALUE "CompanyName", "\(.*\)"$/\1/p' "$root/res/version_record.rc")
+# The version, title and publisher that scripts/package's build wrote.
+source "$root/build-release/packaging/release.env"
 zip64=$dist/BatchCalc-$version-win64.zip
 zip32=$dist/BatchCalc-$version-win32.zip
 setup=$dist/BatchCalc-$version-setup.exe
@@ -68,7 +67,7 @@ manual=$root/docs/batchcalc.1
 mandoc -T lint -W warning "$manual" || fail "mandoc -T lint reports the manual page"
 # Every option of --help is an item of the manual page, and every item of its list is an option
 # of --help ("--", the end of the options, aside).
-help_options() { "$1" --help | sed -n 's/^  \(-[a-z]\)\?,\? *\(--[a-z-]*\).*/\1 \2/p' | tr ' ' '\n' | sed '/^$/d' | sort -u; }
+help_options() { "$1" --help | sed -n 's/^  \(-[a-zA-Z]\)\?,\? *\(--[a-z-]*\).*/\1 \2/p' | tr ' ' '\n' | sed '/^$/d' | sort -u; }
 manual_options() {
   sed -n 's/^\.It Fl //p' "$manual" | grep -o 'Fl [^ ]*\|^[^ ]*' | sed 's/^Fl //; s/\\-/-/g; s/^/-/' |
     grep -vx -- '--' | sort -u
