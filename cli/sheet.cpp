@@ -10,18 +10,21 @@ namespace batchcalc::cli {
 
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
-
-// A line as read, without its line break, and the break it had: LF, or CR LF. A CR at the end of
-// the input's last line, which has no LF, counts as its break too.
+// A line as read, without its line break, and whether that break was CR LF rather than LF. A CR
+// at the end of the input's last line, which has no LF, counts as its break too.
 struct SplitLine {
   std::string_view text;
-  std::string_view line_break;
+  bool crlf;
 };
 
 SplitLine SplitBreak(std::string_view line) {
-  if (line.ends_with('\r')) return {line.substr(0, line.size() - 1), kCrLf};
-  return {line, kFileLineBreak};
+  if (line.ends_with('\r')) return {std::string_view(line.data(), line.size() - 1), true};
+  return {line, false};
+}
+
+void AppendBreak(bool crlf, std::string& out) {
+  if (crlf) out += '\r';
+  out += '\n';
 }
 
 }  // namespace
@@ -54,19 +57,19 @@ std::string SheetComputer::Preamble(const Chunk& first) const {
   std::string text;
   if (sheet_.append && first.byte_order_mark) text += kByteOrderMark;
   if (!sheet_.header) return text;
-  std::string_view line_break = kFileLineBreak;
+  bool crlf = false;
   if (sheet_.append) {
     const std::string_view lines = first.Text();
     const SplitLine header = SplitBreak(lines.substr(0, lines.find('\n')));
     text += header.text;
     text += sheet_.delimiter;
-    line_break = header.line_break;
+    crlf = header.crlf;
   }
   for (std::size_t column = 0; column < formulas_->size(); ++column) {
     if (column > 0) text += sheet_.delimiter;
     text += QuotedName((*formulas_)[column], sheet_.delimiter);
   }
-  text += line_break;
+  AppendBreak(crlf, text);
   return text;
 }
 
@@ -95,12 +98,13 @@ bool SheetComputer::ComputeLine(std::string_view line, std::size_t number, Chunk
   // first and last fields, which would otherwise move every value to another letter.
   const std::string_view row = TrimKeeping(split.text, sheet_.delimiter);
   std::string& out = chunk.output;
-  const std::string_view line_break = sheet_.append ? split.line_break : kFileLineBreak;
+  // Without -a every line ends with LF, as the plain run's do.
+  const bool crlf = sheet_.append && split.crlf;
   if (row.empty()) {
     // A blank line keeps its place with -a, so that output line N belongs to input line N.
     if (sheet_.append) {
       out += split.text;
-      out += line_break;
+      AppendBreak(crlf, out);
     }
     return true;
   }
@@ -127,7 +131,7 @@ bool SheetComputer::ComputeLine(std::string_view line, std::size_t number, Chunk
   } else {
     AppendErrors(out);
   }
-  out += line_break;
+  AppendBreak(crlf, out);
   for (std::string& message : line_notes_) {
     chunk.notes.push_back({out.size(), number, std::move(message)});
   }
