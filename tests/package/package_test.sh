@@ -99,7 +99,14 @@ cmp -s "$tree/usr/share/batchcalc/index.html" "$page" || fail "the packaged page
 head -n 1 "$tree/usr/share/doc/batchcalc/copyright" |
   grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "the package's copyright file is not in the machine-readable format"
-zcat "$tree/usr/share/man/man1/batchcalc.1.gz" | cmp -s - "$manual" || fail "the packaged manual page differs"
+zcat "$tree/usr/share/man/man1/batchcalc.1.gz" | cmp -s - <(sed "s/@PROJECT_VERSION@/$version/" "$manual") ||
+  fail "the packaged manual page differs from docs/batchcalc.1 with version $version"
+# man shows the product and its version in the header and the footer, not the formatter's "BSD".
+shown=$(MANWIDTH=80 man -l "$tree/usr/share/man/man1/batchcalc.1.gz" 2> /dev/null | sed 's/  */ /g')
+[[ "$(head -n 1 <<< "$shown")" == "BATCHCALC(1) BatchCalc General Commands Manual BATCHCALC(1)" ]] ||
+  fail "the manual page's header reads [$(head -n 1 <<< "$shown")]"
+[[ "$(sed '/^$/d' <<< "$shown" | tail -n 1)" == "BatchCalc $version "*" BatchCalc $version" ]] ||
+  fail "the manual page's footer reads [$(sed '/^$/d' <<< "$shown" | tail -n 1)]"
 zcat "$tree/usr/share/doc/batchcalc/changelog.gz" | head -n 1 | grep -q "^batchcalc ($version)" ||
   fail "the changelog's latest entry is not for $version"
 diff <(help_options "$tool") <(manual_options) ||
