@@ -9,6 +9,10 @@ namespace batchcalc {
 // Removes every code unit U+0000..U+0020 at both ends and nothing else (U+00A0 and U+3000 stay).
 std::string_view Trim(std::string_view text);
 
+// As Trim, but `kept` stays even where it is one of those code units, so that a row whose fields
+// are separated by tabs keeps its empty first and last fields: ("\t5\t\r", '\t') -> "\t5\t".
+std::string_view TrimKeeping(std::string_view text, char kept);
+
 // Folds the full-width forms U+FF01..U+FF5E to U+0021..U+007E, the ideographic space U+3000 to a
 // space, and the signs that Chinese keyboards give for the operators, × U+00D7, ÷ U+00F7 and
 // − U+2212, to "*", "/" and "-"; every other byte stays: "２＊（Ａ）" -> "2*(A)", "A×B−1" ->

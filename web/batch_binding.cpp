@@ -26,14 +26,17 @@ LastRun& Last() {
   return last;
 }
 
+// How a run ended, as batchcalc_run returns it.
+enum RunEnd : int { kEveryRow = 0, kStoppedAtField = 1, kOutOfMemory = 2 };
+
 }  // namespace
 
 extern "C" {
 
-// Runs the batch over the input box's text (LF line breaks) with the formula. Returns 0 when
-// every row was computed, 1 when a field or running out of memory ended the run; the output box's
-// text (every line followed by LF) and the error box's text are then read with the functions below
-// and stay until the next run.
+// Runs the batch over the input box's text (LF line breaks) with the formula. Returns a RunEnd:
+// every row computed, a field that stopped the run (the row after the output's lines) or memory
+// that ran out. The output box's text (every line followed by LF) and the error box's text are
+// then read with the functions below and stay until the next run.
 EMSCRIPTEN_KEEPALIVE int batchcalc_run(const char* input, std::size_t input_size,
                                        const char* formula, std::size_t formula_size) {
   LastRun& last = Last();
@@ -46,12 +49,12 @@ EMSCRIPTEN_KEEPALIVE int batchcalc_run(const char* input, std::size_t input_size
                               last.box_text);
   } catch (const std::bad_alloc&) {
     last.error_text = batchcalc::WithFullStop(batchcalc::kOutOfMemoryMessage);
-    return 1;
+    return kOutOfMemory;
   } catch (const std::exception& error) {
     last.error_text = batchcalc::WithFullStop(error.what());
-    return 1;
+    return kStoppedAtField;
   }
-  return 0;
+  return kEveryRow;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* batchcalc_box_text() { return Last().box_text.data(); }

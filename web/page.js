@@ -2,6 +2,9 @@
 // happens in the C++ core, in a worker made from the core's script that the page carries.
 import { Text } from "@codemirror/state";
 
+import { readClipboardText } from "./clipboard_read.js";
+import { takeFileDrops } from "./file_drop.js";
+import { stoppedRow } from "./stopped_row.js";
 import { TextBox } from "./text_box.js";
 
 const input = new TextBox(document.getElementById("mmo1"), { labelId: "Label1", wrap: false });
@@ -9,6 +12,7 @@ const output = new TextBox(document.getElementById("mmo2"), { labelId: "Label2",
 const edt1 = document.getElementById("edt1");
 const errorBox = document.getElementById("errorBox");
 const errorText = document.getElementById("errorText");
+const errorOk = document.getElementById("errorOk");
 
 // A page opened from disk may start a worker from a Blob URL, not from a file of its own.
 function startWorker() {
@@ -110,9 +114,37 @@ function capitaliseFormula() {
   edt1.setSelectionRange(selectionStart, selectionEnd, selectionDirection);
 }
 
-function showErrorBox(text) {
+// What happens once the error box is closed, or null.
+let afterErrorBox = null;
+
+function showErrorBox(text, afterClose = null) {
   errorText.textContent = text;
+  afterErrorBox = afterClose;
   if (!errorBox.open) errorBox.showModal();
+}
+
+function errorBoxClosed() {
+  const then = afterErrorBox;
+  afterErrorBox = null;
+  then?.();
+}
+
+// Tab and Shift+Tab stay on the box's one button, as in a window's message box: Firefox would
+// otherwise take the focus to the dialog itself, where Enter does nothing.
+function keepTabOnOk(event) {
+  if (event.key !== "Tab") return;
+  event.preventDefault();
+  errorOk.focus();
+}
+
+// Shows the row that stopped the run after `written` output lines: selected, in view, with the
+// focus, so a person sees which one to mend among many. `rows` is the input box's text when the
+// run began (a Text), `rowsText` the same as a string; text changed since then no longer has that
+// row where it was.
+function showStoppedRow(rows, rowsText, written) {
+  const row = input.text === rows ? stoppedRow(rowsText, written) : null;
+  if (row === null) input.focus();
+  else input.showRange(row.from, row.to);
 }
 
 // The clipboard is read before the box is touched: a browser may refuse it, and then the rows
@@ -120,9 +152,10 @@ function showErrorBox(text) {
 async function btn1Click() {
   let text;
   try {
-    text = await navigator.clipboard.readText();
+    text = await readClipboardText();
   } catch {
-    showErrorBox("浏览器拒绝读取剪贴板，输入框未作改动。");
+    // The box closes onto the input box, ready for the paste by hand.
+    showErrorBox("浏览器拒绝读取剪贴板，输入框未作改动。请在输入框中按 Ctrl+V 粘贴。", () => input.focus());
     return;
   }
   input.replaceWith(text, "input.paste");
@@ -147,7 +180,9 @@ function nextPaint() {
 async function btn3Click() {
   runsUnderway += 1;
   document.body.setAttribute("aria-busy", "true");
-  const result = await core.run(input.text.toString(), edt1.value);
+  const rows = input.text;
+  const rowsText = rows.toString();
+  const result = await core.run(rowsText, edt1.value);
   runsUnderway -= 1;
   // The lines computed before a field that stopped the run stay in the box.
   if (result.lines !== null) {
@@ -155,7 +190,14 @@ async function btn3Click() {
     await nextPaint();
   }
   if (runsUnderway === 0) document.body.setAttribute("aria-busy", "false");
-  if (result.error !== null) showErrorBox(result.error);
+  if (result.error === null) return;
+  const written = result.lines === null ? 0 : result.lines.length - 1;
+  showErrorBox(result.error, result.stoppedAtField ? () => showStoppedRow(rows, rowsText, written) : null);
+}
+
+// Leaving the page loses the rows: while the input box holds any, the browser asks first.
+function askBeforeLeaving(event) {
+  if (input.text.length > 0) event.preventDefault();
 }
 
 edt1.addEventListener("beforeinput", capitaliseInsertion);
@@ -166,4 +208,8 @@ edt1.addEventListener("compositionend", capitaliseFormula);
 document.getElementById("btn1").addEventListener("click", btn1Click);
 document.getElementById("btn2").addEventListener("click", btn2Click);
 document.getElementById("btn3").addEventListener("click", btn3Click);
+errorBox.addEventListener("keydown", keepTabOnOk);
+errorBox.addEventListener("close", errorBoxClosed);
+window.addEventListener("beforeunload", askBeforeLeaving);
+takeFileDrops(input, document.getElementById("mmo1"));
 input.focus();

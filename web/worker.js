@@ -2,6 +2,10 @@
 // core's module script, which defines createBatchCore.
 /* global createBatchCore */
 
+// How batchcalc_run says a run ended: every row computed, or a field that stopped it.
+const kEveryRow = 0;
+const kStoppedAtField = 1;
+
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 const corePromise = createBatchCore();
@@ -31,24 +35,25 @@ function readText(core, address, size) {
   return decoder.decode(core.HEAPU8.subarray(address, address + size));
 }
 
-// Returns the output box's lines, the last one the empty line after the final line break, and the
-// error box's text, or null when every row was computed.
+// Returns the output box's lines, the last one the empty line after the final line break, the
+// error box's text, or null when every row was computed, and whether a field stopped the run (at
+// the row after the output's lines).
 function run(core, input, formula) {
   const inputText = writeText(core, input);
   let formulaText = null;
-  let stopped;
+  let end;
   try {
     formulaText = writeText(core, formula);
-    stopped = core._batchcalc_run(inputText.address, inputText.size, formulaText.address, formulaText.size);
+    end = core._batchcalc_run(inputText.address, inputText.size, formulaText.address, formulaText.size);
   } finally {
     core._free(inputText.address);
     if (formulaText !== null) core._free(formulaText.address);
   }
   const output = readText(core, core._batchcalc_box_text(), core._batchcalc_box_text_size());
-  const error = stopped
+  const error = end !== kEveryRow
     ? readText(core, core._batchcalc_error_text(), core._batchcalc_error_text_size())
     : null;
-  return { lines: output.split("\n"), error };
+  return { lines: output.split("\n"), error, stoppedAtField: end === kStoppedAtField };
 }
 
 // Each reply carries its request's id. A failure of the core itself (it did not load, or a run
