@@ -26,6 +26,8 @@ OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\BatchCalc"
 Icon "${ICON}"
 UninstallIcon "${ICON}"
+; Every page's bottom line names the product, not the maker of the installer.
+BrandingText "BatchCalc ${VERSION}"
 
 VIProductVersion "${VERSION}"
 VIFileVersion "${VERSION}"
@@ -44,6 +46,8 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "Copyright (c) The BatchCalc authors
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\BatchCalc.exe"
+; The Chinese text names the button [我同意(I)], while the button reads 我接受(I).
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "如果你接受许可证的条款，请点击 [我接受(I)] 继续安装。你必须在同意后才能安装 $(^NameDA) 。"
 !insertmacro MUI_PAGE_LICENSE "${FILES64}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES

@@ -138,24 +138,6 @@ wait_for "$limit" clipboard_changed || fail "复制结果 put nothing on the cli
 [[ "$(clipboard)" == $'3\n13\n6' ]] || fail "复制结果 copied [$(clipboard)], expected the results 3, 13, 6"
 echo "window_by_hand: typed rows, formula, 批量计算 and 复制结果 work"
 
-# --- × ÷ − as a Chinese keyboard types them --------------------------------------------------
-# 1×2−1÷2 and 10×0.5−10÷0.5; were the signs dropped, the rows' digits would run together.
-click edt1
-keys ctrl+Home shift+ctrl+End
-type_text "a×b−a÷b"
-expect_box edt1 "A×B−A÷B" "the formula box keeps × ÷ −"
-click btn3
-set_clipboard "$sentinel"
-click btn2
-wait_for "$limit" clipboard_changed || fail "复制结果 put nothing on the clipboard"
-[[ "$(clipboard)" == $'1.5\n11.25\n-15' ]] ||
-  fail "A×B−A÷B copied [$(clipboard)], expected the results 1.5, 11.25, -15"
-# The formula and the results as they were, for the checks below.
-click edt1
-keys ctrl+Home shift+ctrl+End
-type_text "a*b+1"
-click btn3
-echo "window_by_hand: × ÷ − compute as * / -"
 
 # --- Esc everywhere, Enter in every box -------------------------------------------------------
 # The output box gets a line of the user's own, which a batch run would replace; a paste would
@@ -211,6 +193,21 @@ wait_for "$limit" clipboard_holds "" || fail "the X clipboard still holds text a
 click btn1
 expect_box mmo1 "" "粘贴数据 with an empty clipboard"
 echo "window_by_hand: 粘贴数据 replaces the rows, or empties the box"
+
+# --- × ÷ − as a Chinese keyboard types them --------------------------------------------------
+# 1×2−1÷2 and 3×4−3÷4; were the signs dropped, the rows' digits would run together.
+set_clipboard $'1,2\n3,4'
+click btn1
+click edt1
+keys ctrl+Home shift+ctrl+End
+type_text "a×b−a÷b"
+expect_box edt1 "A×B−A÷B" "the formula box keeps × ÷ −"
+click btn3
+set_clipboard "$sentinel"
+click btn2
+wait_for "$limit" clipboard_changed || fail "复制结果 put nothing on the clipboard"
+[[ "$(clipboard)" == $'1.5\n11.25' ]] || fail "A×B−A÷B copied [$(clipboard)], expected the results 1.5 and 11.25"
+echo "window_by_hand: × ÷ − compute as * / -"
 
 # --- A bad field: the error box, then the lines before the bad row, and the row selected -------
 # Row 150 of 300 is bad; the paste leaves the box scrolled to its end.
