@@ -33,7 +33,7 @@ cmake --build build-bench -j "$(nproc)" --target batchcalc > /dev/null
 floor=build-bench/floor
 g++ -std=c++20 -O2 -ffp-contract=off -pthread -I"$floor_source" -o "$floor" "$floor_source/floor.cpp"
 mkdir -p "$data"
-[ -s "$data/medium.csv" ] && [ "$(wc -l < "$data/three.csv")" -eq "$rows" ] || bench/generate.py "$data" "$rows"
+[ -s "$data/full.csv" ] && [ "$(wc -l < "$data/three.csv")" -eq "$rows" ] || bench/generate.py "$data" "$rows"
 
 letters=(A B C D E F G H I J K L M N O P Q R S T U V W X Y Z)
 wide_formula="A+B*C-D/E+F+G*H-I+J+K*L-M/N+O+P*Q-R+S+T*U-V/W+X+Y*Z"
@@ -129,6 +129,7 @@ echo "$(date -u +%Y-%m-%d), $(nproc) cores, $rounds paired rounds, load before: 
 echo
 run_workload "three numbers" "A+2*(B+3*C)" "$data/three.csv" fast
 run_workload "numbers of 5 to 10 significant digits" "A+2*(B+3*C)" "$data/medium.csv" fast
+run_workload "results of all 15 digits" "A+2*(B+3*C)" "$data/full.csv" fast
 run_workload "long fields" "A+2*(B+3*C)" "$data/long.csv" subst15
 run_workload "26 numbers" "$wide_formula" "$data/wide.csv" none
 echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg)"

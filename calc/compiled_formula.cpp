@@ -63,7 +63,8 @@ CompiledFormula::CompiledFormula(std::string_view formula) {
         AppendCleanedText(kNegativeMark, grouped);
       });
   plan->planned = MarksStandAlone(marked, mark_at, *plan) && TryPlanSteps(marked, grouped, *plan);
-  operands_.resize(plan->constants.size());
+  if (plan->planned) FindOverwritten(*plan);
+  operands_ = plan->constants;
   plan_ = std::move(plan);
 }
 
@@ -134,6 +135,19 @@ bool CompiledFormula::GroupsJoinFirst(const std::vector<ReductionStep>& grouped_
   return next == plan.steps.size();
 }
 
+// A run starts from the constants as planned; each row then only puts back the constants that
+// the last row's steps overwrote, as every slot is written anew anyway.
+void CompiledFormula::FindOverwritten(Plan& plan) {
+  std::vector<bool> written(plan.constants.size(), false);
+  for (const Slot& slot : plan.slots) written[slot.operand] = true;
+  for (const ReductionStep& step : plan.steps) {
+    if (!written[step.left]) {
+      written[step.left] = true;
+      plan.overwritten.push_back(step.left);
+    }
+  }
+}
+
 // The operand that the value's text in the formula reads back as: the value cut to 15 digits,
 // and zero without its sign.
 double CompiledFormula::OperandFor(double value, bool is_short) {
@@ -150,7 +164,7 @@ double CompiledFormula::Evaluate(std::span<const double> values, std::uint32_t s
   if (!plan.planned || values.size() < plan.values_needed) {
     return EvaluateFormula(values, plan.formula);
   }
-  std::copy(plan.constants.begin(), plan.constants.end(), operands_.begin());
+  for (const std::uint32_t operand : plan.overwritten) operands_[operand] = plan.constants[operand];
   for (const Slot& slot : plan.slots) {
     const bool is_short = (short_values >> slot.variable) & 1U;
     operands_[slot.operand] = OperandFor(values[slot.variable], is_short);

@@ -107,6 +107,68 @@ TEST(AppendNumberPositional, WritesTheSameDigitsWithoutExponent) {
   EXPECT_EQ(largest, "179769313486232" + std::string(294, '0'));
 }
 
+// Rounding to a fixed number of decimals works on the 15-digit text, half away from zero, so the
+// binary value of 1.005 (1.00499999999999989...) still gives 1.01, as a person writes it.
+TEST(AppendNumberDecimals, RoundsTheTextHalfAwayFromZero) {
+  const struct {
+    double value;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      // Half-way cases that the binary value puts below the half.
+      {1.005, 2, "1.01"},
+      {2.675, 2, "2.68"},
+      {1.015, 2, "1.02"},
+      {0.125, 2, "0.13"},
+      {2.5, 0, "3"},
+      {0.5, 0, "1"},
+      {1.45, 1, "1.5"},
+      // Negative numbers round away from zero too; none gives "-0".
+      {-1.005, 2, "-1.01"},
+      {-2.5, 0, "-3"},
+      {-0.5, 0, "-1"},
+      {-0.4, 0, "0"},
+      {-0.001, 2, "0.00"},
+      {-0.005, 2, "-0.01"},
+      {-0.0, 2, "0.00"},
+      // Below the half, and carries through nines.
+      {1.004, 2, "1.00"},
+      {999.995, 2, "1000.00"},
+      {-9.95, 1, "-10.0"},
+      {0.0, 0, "0"},
+      // Filled with zeros up to N digits.
+      {3.0, 2, "3.00"},
+      {0.1, 3, "0.100"},
+      {262.0, 0, "262"},
+      // Results that the plain form writes in E notation come in fixed notation.
+      {1e20, 2, "100000000000000000000.00"},
+      {-1e20, 0, "-100000000000000000000"},
+      {1.5e-5, 2, "0.00"},
+      {1.5e-5, 5, "0.00002"},
+      {1.5e-5, 6, "0.000015"},
+      {-1.5e-5, 5, "-0.00002"},
+      {1.23456789012346e16, 1, "12345678901234600.0"},
+      // N = 15: the digits of the 15-digit text, then zeros.
+      {1.0 / 3, 15, "0.333333333333333"},
+      {2.0 / 3, 15, "0.666666666666667"},
+      {1.005, 15, "1.005000000000000"},
+      {1e-16, 15, "0.000000000000000"},
+      {5e-16, 15, "0.000000000000001"},
+      {-5e-16, 15, "-0.000000000000001"},
+      {123456789012345.0, 15, "123456789012345.000000000000000"},
+      {1.0 / 3, 0, "0"},
+      {2.0 / 3, 0, "1"},
+  };
+  for (const auto& c : cases) {
+    std::string text = "x";
+    AppendNumberDecimals(c.value, c.decimals, text);
+    EXPECT_EQ(text, std::string("x") + c.text) << c.value << " with " << c.decimals;
+  }
+  std::string largest;
+  AppendNumberDecimals(DBL_MAX, 2, largest);
+  EXPECT_EQ(largest, "179769313486232" + std::string(294, '0') + ".00");
+}
+
 // The digits the slow way: the library's 18 correctly rounded digits, cut by hand. Where the
 // standard library cannot print with a precision, {fmt} prints them.
 std::string ReferenceDigits(double magnitude) {

@@ -45,6 +45,7 @@ check "bad field ends the run" 1 '3\n5\n7\n' "<stdin>:4: 'abc' is not a valid fl
   '1,2\n2,3\n3,4\nabc\n5,6\n' 'A+B'
 check "empty field ends the run" 1 '' "<stdin>:1: '' is not a valid floating point value.\n" '1,,2\n' 'A'
 check "field beyond the Double range" 1 '1\n' '<stdin>:2: Floating point overflow.\n' '1\n1e400\n' 'A'
+check "× ÷ − from a Chinese keyboard are operators" 0 '1.5\n' '' '1,2\n' 'A×B−A÷B'
 check "formula after --" 0 '-3\n' '' '3\n' -- '-A'
 check "E notation in results" 0 '1E20\n1.5E-5\n' '' '1e10,1e10\n3e-5,0.5\n' 'A*B'
 check "negative values" 0 '26\n5\n' '' '-3,23\n-2,3\n' 'B-A'
@@ -82,7 +83,7 @@ check "with a formula file FORMULA is a file" 2 '' 'batchcalc: cannot open A+B: 
 check "missing formula file" 2 '' 'batchcalc: cannot open nofile: No such file or directory\n' '1\n' -f nofile
 check "-f without FILE" 2 '' "batchcalc: missing FILE after '-f'\n$usage" '' A -f
 check "--formula-file without FILE" 2 '' "batchcalc: missing FILE after '--formula-file'\n$usage" '' --formula-file
-check "two formula files" 2 '' "batchcalc: more than one formula file\n$usage" '' -f formula -f formula
+check "two formula files give two columns" 0 '262,-11\n' '' '12,23,34\n' -f formula -f crlf
 # A formula far longer than one argument may be (128 KiB on Linux): 300,000 letters.
 { printf A; yes +A | head -n 299999 | tr -d '\n'; } > "$work/long"
 check "formula file longer than any argument" 0 '300000\n-300000\n' '' '1\n-1\n' -f long

@@ -3,10 +3,11 @@
 # nothing but X input (clicks at client coordinates, typing, keys) and the X clipboard. Every check
 # reads what a person could see or paste elsewhere: a box's text is selected and copied, the
 # results are copied with the program's own button.
-# usage: tests/win/window_by_hand_test.sh [BUILD_DIR]   (default: build-win)
+# usage: tests/win/window_by_hand_test.sh [BUILD_DIR [win64|win32]]   (default: build-win win64)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build-win}" && pwd)
+arch=${2:-win64}
 program=$build/BatchCalc.exe
 [[ -f "$program" ]] || { echo "window_by_hand: $program is missing; build the windows preset" >&2; exit 1; }
 for tool in xdotool xclip; do
@@ -14,7 +15,7 @@ for tool in xdotool xclip; do
 done
 
 source "$root/scripts/wine-env"
-wine_prepare "$build"
+wine_prepare "$build" "$arch"
 # How long any wait may last, in seconds. A loaded machine runs Wine and the program slowly; a wait
 # ends as soon as what it waits for is there, so only a failure takes this long.
 limit=180
