@@ -6,6 +6,8 @@
 #       -DMAIN_WINDOW_TABLE=main_window_table.cmake -DMAKER_HOST=host -DVERSION=1.2.3.4
 #       -DLICENSE=LICENSE "-DNOTICES=a.txt;b.txt" -DOUTPUT=index.html -DNOTICES_OUTPUT=notices.txt
 #       -P assemble_page.cmake
+# The policies of the project's CMake, among them that a quoted word in if() is never a variable.
+cmake_minimum_required(VERSION 3.22)
 include("${MAIN_WINDOW_TABLE}")
 
 function(read_text path variable)
@@ -42,7 +44,7 @@ endfunction()
 
 # The window's controls from its one description: each one's element, in the window's order,
 # which is the page's tab order too, and its place, size, colour and weight as CSS.
-function(make_controls markup_variable style_variable usage)
+function(make_controls markup_variable style_variable usage_text)
   batchcalc_read_main_window("${MAIN_WINDOW_FILE}")
   set(markup "")
   set(style "#Form_main { width: ${Form_main_WIDTH}px; height: ${Form_main_HEIGHT}px; }\n")
@@ -74,7 +76,7 @@ function(make_controls markup_variable style_variable usage)
     elseif(kind STREQUAL "usage")
       # The line break after the start tag is not part of the text.
       string(APPEND markup "<textarea id=\"${id}\" readonly aria-label=\"使用说明\">\n"
-        "${usage}</textarea>\n")
+        "${usage_text}</textarea>\n")
     else()
       string(APPEND markup "<button id=\"${id}\" type=\"button\">${text}</button>\n")
     endif()
@@ -157,8 +159,8 @@ function(make_page_notice variable notices)
   set(${variable} "${notice}" PARENT_SCOPE)
 endfunction()
 
-read_usage_text(usage)
-make_controls(BATCHCALC_PAGE_CONTROLS places "${usage}")
+read_usage_text(usage_text)
+make_controls(BATCHCALC_PAGE_CONTROLS places "${usage_text}")
 read_text("${SOURCE_DIR}/style.css" BATCHCALC_PAGE_STYLE)
 string(APPEND BATCHCALC_PAGE_STYLE "\n/* The controls' places, sizes, colours and weights, from res/main_window.txt. */\n${places}")
 read_text("${PAGE_SCRIPT}" BATCHCALC_PAGE_SCRIPT)

@@ -6,7 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(cd "${1:-$root/dist}" && pwd)
-version=$(sed -n 's/^project(BatchCalc VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+# The version that scripts/package's build wrote.
+source "$root/build-release/packaging/release.env"
 deb_file=$dist/batchcalc_${version}_$(dpkg --print-architecture).deb
 fail() {
   echo "apt_test: FAILED: $*" >&2

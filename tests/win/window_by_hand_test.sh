@@ -92,21 +92,25 @@ set_clipboard() {
 sentinel="<not copied>"
 clipboard_changed() { [[ "$(clipboard)" != "$sentinel" ]]; }
 
-# The whole text of a box that takes typing, into box_text: a marker typed at its end shows that
-# the copy worked even when the box is empty (and keeps the text's final line breaks); it is taken
-# away again.
+# The whole text of a box that takes typing, into box_text: a marker of this read's own typed at
+# its end shows that this copy has reached the X clipboard even when the box is empty (and keeps
+# the text's final line breaks); it is taken away again. The clipboard is not touched before the
+# copy: a paste that the program has not handled yet still finds what the test put there.
+reads=0
 box_text=
 read_box() {
-  set_clipboard "$sentinel"
+  reads=$((reads + 1))
+  local marker="#$reads" k
   click "$1"
   keys ctrl+End
-  type_text "#"
+  type_text "$marker"
   keys ctrl+Home shift+ctrl+End ctrl+c
-  wait_for "$limit" clipboard_changed || fail "could not copy the text of $1"
-  keys ctrl+End BackSpace
+  copied() { [[ "$(clipboard)" == *"$marker" ]]; }
+  wait_for "$limit" copied || fail "could not copy the text of $1"
+  keys ctrl+End
+  for ((k = 0; k < ${#marker}; k++)); do keys BackSpace; done
   box_text=$(clipboard)
-  [[ "$box_text" == *"#" ]] || fail "the copy of $1 lacks its end marker: [$box_text]"
-  box_text=${box_text%#}
+  box_text=${box_text%"$marker"}
 }
 
 expect_box() {
