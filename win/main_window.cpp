@@ -160,9 +160,6 @@ LRESULT TForm_main::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_CTLCOLORSTATIC:
       return OnCtlColorStatic(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
-    case WM_NCDESTROY:
-      OnNcDestroy();
-      return DefWindowProcW(window, message, wparam, lparam);
     case WM_NEXTDLGCTL:
       OnNextDlgCtl(wparam, lparam);
       return 0;
@@ -245,8 +242,8 @@ LRESULT TForm_main::OnCtlColorStatic(HDC dc, HWND control) {
   return reinterpret_cast<LRESULT>(ColourStatic(dc, GetDlgCtrlID(control)));
 }
 
-void TForm_main::OnNcDestroy() {
-  SetWindowLongPtrW(Handle(), GWLP_USERDATA, 0);
+void TForm_main::Detach() {
+  // Destroyed by the system with its controls: neither may be destroyed or focused again.
   static_cast<void>(window_.release());
   last_focus_ = nullptr;
 }
@@ -281,8 +278,11 @@ bool TForm_main::OnSetCursor(HWND under_cursor) {
 }
 
 void TForm_main::OnSize(int width, int height) {
-  const HWND usage = Control(kMmo3);
-  if (usage != nullptr) MoveWindow(usage, 0, height - kMmo3Height, width, kMmo3Height, TRUE);
+  for (const ControlLayout& layout : kControls) {
+    const HWND control = Control(static_cast<ControlId>(layout.id));
+    if (layout.anchor != Anchor::kBottom || control == nullptr) continue;
+    MoveWindow(control, 0, height - layout.place.height, width, layout.place.height, TRUE);
+  }
 }
 
 }  // namespace batchcalc::win

@@ -44,12 +44,12 @@ class TForm_main {
  private:
   friend struct MessageRouter<TForm_main>;
   void Attach(HWND window) { window_.reset(window); }
+  void Detach();
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
   void OnActivate(WPARAM wparam);
   void OnCommand(WPARAM wparam);
   LRESULT OnCtlColorStatic(HDC dc, HWND control);
-  void OnNcDestroy();
   void OnNextDlgCtl(WPARAM wparam, LPARAM lparam);
   HWND NextFocus(WPARAM wparam, LPARAM lparam) const;
   bool OnSetCursor(HWND under_cursor);

@@ -5,7 +5,12 @@
 ; makensis -INPUTCHARSET UTF8 -DVERSION=1.2.3.4 -DTITLE=... -DPUBLISHER=... -DFILES64=folder
 ;          -DFILES32=folder -DICON=batchcalc.ico -DOUTFILE=setup.exe installer.nsi
 Unicode true
-Target x86-unicode
+!ifdef TARGET
+  ; A 64-bit build of the same installer, for tests on a system that runs no 32-bit programs.
+  Target ${TARGET}
+!else
+  Target x86-unicode
+!endif
 SetCompressor /SOLID lzma
 ; The installed files keep the times they have in FILES64 and FILES32: the last commit's, as in
 ; the zips.

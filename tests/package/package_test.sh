@@ -7,9 +7,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(cd "${1:-$root/dist}" && pwd)
-version=$(sed -n 's/^project(BatchCalc VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-title=$(sed -n 's/^ *VALUE "ProductName", "\(.*\)"$/\1/p' "$root/res/version_record.rc")
-publisher=$(sed -n 's/^ *VALUE "CompanyName", "\(.*\)"$/\1/p' "$root/res/version_record.rc")
+# The version, title and publisher that scripts/package's build wrote.
+source "$root/build-release/packaging/release.env"
 zip64=$dist/BatchCalc-$version-win64.zip
 zip32=$dist/BatchCalc-$version-win32.zip
 setup=$dist/BatchCalc-$version-setup.exe
@@ -68,7 +67,7 @@ manual=$root/docs/batchcalc.1
 mandoc -T lint -W warning "$manual" || fail "mandoc -T lint reports the manual page"
 # Every option of --help is an item of the manual page, and every item of its list is an option
 # of --help ("--", the end of the options, aside).
-help_options() { "$1" --help | sed -n 's/^  \(-[a-z]\)\?,\? *\(--[a-z-]*\).*/\1 \2/p' | tr ' ' '\n' | sed '/^$/d' | sort -u; }
+help_options() { "$1" --help | sed -n 's/^  \(-[a-zA-Z]\)\?,\? *\(--[a-z-]*\).*/\1 \2/p' | tr ' ' '\n' | sed '/^$/d' | sort -u; }
 manual_options() {
   sed -n 's/^\.It Fl //p' "$manual" | grep -o 'Fl [^ ]*\|^[^ ]*' | sed 's/^Fl //; s/\\-/-/g; s/^/-/' |
     grep -vx -- '--' | sort -u
@@ -119,6 +118,23 @@ done
 pass "the programs of both zips import only Windows 7's own DLLs"
 
 source "$root/scripts/wine-env"
+# The installer and the win32 zip's programs are 32-bit programs, which 32-bit Wine runs; where
+# it cannot start, the installer's script is tested as a 64-bit build of it, made here from the
+# zips' files, and the win32 zip's files only as files.
+wine32=false
+if wine32_runs; then
+  wine32=true
+  installer=$setup
+else
+  echo "package_test: NOT RUN: this machine's kernel runs no 32-bit programs, so neither the" \
+    "installer nor the win32 zip's programs run under Wine here; the installer's script runs as" \
+    "a 64-bit build of it" >&2
+  installer=$work/setup64.exe
+  makensis -INPUTCHARSET UTF8 -V2 -DTARGET=amd64-unicode "-DVERSION=$version" "-DTITLE=$title" \
+    "-DPUBLISHER=$publisher" "-DFILES64=$work/zip64/BatchCalc-$version" \
+    "-DFILES32=$work/zip32/BatchCalc-$version" "-DICON=$root/res/batchcalc.ico" \
+    "-DOUTFILE=$installer" "$root/packaging/windows/installer.nsi"
+fi
 # Shortcuts made in the prefix must not become menu entries of this machine's desktop.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe="
 # A fresh prefix of a 64-bit (win64) or 32-bit (win32) Windows, the one before it ended.
@@ -166,6 +182,7 @@ for line in sys.stdin:
 
 # --- The installer -------------------------------------------------------------------------------
 [[ "$(version_record "$setup" ProductVersion)" == "$version" ]] || fail "the installer's version record is not $version"
+objdump -p "$setup" | grep -q 'file format pei-i386$' || fail "the installer is not a 32-bit program, which every Windows starts"
 # test_installer BITS: in a fresh prefix of that Windows, /S installs the programs of the zip of
 # those bits, the shortcut starts the window, and /S uninstalls everything again.
 test_installer() {
@@ -175,7 +192,7 @@ test_installer() {
   local programs shortcut
   programs=$(user_folder LOCALAPPDATA)/Programs/BatchCalc
   shortcut="$(user_folder APPDATA)/Microsoft/Windows/Start Menu/Programs/$title.lnk"
-  wine "$setup" /S
+  wine "$installer" /S
   wineserver -w
   local installed
   installed=$(cd "$programs" && ls | sort | tr '\n' ' ')
@@ -208,9 +225,10 @@ test_installer() {
 }
 
 # --- A zip, unpacked into a folder whose name has spaces and Chinese characters ----------------
-# test_zip BITS, in the prefix of that Windows that test_installer left.
+# test_zip BITS RUN, in the prefix of that Windows that test_installer left; the programs run
+# when RUN is true.
 test_zip() {
-  local bits=$1
+  local bits=$1 run=$2
   local zip_file=$dist/BatchCalc-$version-win$bits.zip
   local folder=BatchCalc-$version
   local listing
@@ -239,6 +257,8 @@ test_zip() {
     [[ "$(version_record "$program_dir/$program" OriginalFilename)" == "$program" ]] ||
       fail "the version record of $program names another file"
   done
+  pass "the win$bits zip holds its files with their version records"
+  $run || return 0
   local cli=$program_dir/batchcalc-cli.exe
   [[ "$(printf '12,23,34\r\n' | wine "$cli" 'A+2*(B+3*C)' | tr -d '\r')" == 262 ]] ||
     fail "batchcalc-cli.exe does not compute 262 from standard input"
@@ -251,9 +271,13 @@ test_zip() {
   pass "the win$bits zip's BatchCalc.exe's window appears when started from $unpacked"
 }
 
-for bits in 64 32; do
-  test_installer $bits
-  test_zip $bits
-done
+test_installer 64
+test_zip 64 true
+if $wine32; then
+  test_installer 32
+  test_zip 32 true
+else
+  test_zip 32 false
+fi
 
 pass "passed in $((SECONDS - started)) s"

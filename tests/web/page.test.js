@@ -44,6 +44,24 @@ const readClipboard = (page) => page.evaluate(() => navigator.clipboard.readText
 
 const errorBoxText = (page) => page.$eval("#errorText", (text) => text.innerText);
 
+// The window's one description, from which the page is made: the form's row, then the controls'
+// in the window's order.
+async function windowTable() {
+  const text = await readFile(new URL("../../res/main_window.txt", import.meta.url), "utf8");
+  return text
+    .split("\n")
+    .filter((line) => line.trim() !== "" && !line.startsWith("#"))
+    .map((line) => {
+      const [id, kind, left, top, width, height, colour, weight, anchor, ...caption] = line.trim().split(/ +/);
+      const [left_, top_, width_, height_] = [left, top, width, height].map(Number);
+      return { id, kind, left: left_, top: top_, width: width_, height: height_, colour, weight, anchor, text: caption.join(" ") };
+    });
+}
+const isLabel = (control) => ["label", "for", "link"].includes(control.kind);
+// "#800000" as the browser gives it, "rgb(128, 0, 0)"; "-" is the window-text colour, black.
+const cssColour = (colour) =>
+  colour === "-" ? "rgb(0, 0, 0)" : `rgb(${[1, 3, 5].map((at) => parseInt(colour.slice(at, at + 2), 16)).join(", ")})`;
+
 // The middle of a control, or of the page below the window.
 async function middleOf(page, id) {
   if (id === "below the window") return { x: 357, y: 500 };
@@ -217,32 +235,33 @@ function pageTests(engine) {
       await page.close();
     });
 
-    test("places every control where the window has it", async () => {
+    test("places every control where the window has it, inside the form", async () => {
       const { page } = await openPage();
-      const places = [
-        { id: "Form_main", left: 0, top: 0, width: 715, height: 450 },
-        { id: "Label1", left: 8, top: 8 },
-        { id: "Label2", left: 544, top: 8 },
-        { id: "mmo1", left: 8, top: 30, width: 272, height: 219 },
-        { id: "mmo2", left: 435, top: 30, width: 272, height: 219 },
-        { id: "lbl2", left: 312, top: 88 },
-        { id: "lbl3", left: 286, top: 120 },
-        { id: "lbl5", left: 285, top: 152 },
-        { id: "lbl4", left: 286, top: 184 },
-        { id: "btn1", left: 96, top: 272, width: 97, height: 33 },
-        { id: "btn2", left: 519, top: 272, width: 97, height: 33 },
-        { id: "lbl1", left: 32, top: 314 },
-        { id: "edt1", left: 96, top: 311, width: 593, height: 24 },
-        { id: "btn3", left: 288, top: 340, width: 113, height: 36 },
-        { id: "mmo3", left: 0, top: 382, width: 715, height: 68 },
-      ];
-      for (const expected of places) {
-        const box = await page.$eval(`#${expected.id}`, (element) => {
+      const [form, ...controls] = await windowTable();
+      const place = (id) =>
+        page.$eval(`#${id}`, (element) => {
           const { left, top, width, height } = element.getBoundingClientRect();
           return { left, top, width, height };
         });
-        const shown = Object.fromEntries(Object.keys(expected).map((key) => [key, box[key]]));
-        assert.deepEqual(shown, { ...expected, id: undefined }, expected.id);
+      assert.deepEqual(await place(form.id), { left: 0, top: 0, width: form.width, height: form.height });
+      for (const control of controls) {
+        const shown = await place(control.id);
+        // The anchored usage box spans the form's bottom edge.
+        const expected =
+          control.anchor === "bottom"
+            ? { left: 0, top: form.height - control.height, width: form.width, height: control.height }
+            : { left: control.left, top: control.top, width: control.width, height: control.height };
+        // Labels size themselves to their caption.
+        if (isLabel(control)) {
+          delete expected.width;
+          delete expected.height;
+        }
+        const compared = Object.fromEntries(Object.keys(expected).map((key) => [key, shown[key]]));
+        assert.deepEqual(compared, expected, control.id);
+        assert.ok(
+          shown.left >= 0 && shown.top >= 0 && shown.left + shown.width <= form.width && shown.top + shown.height <= form.height,
+          `${control.id} inside the form`,
+        );
       }
       await page.close();
     });
@@ -250,19 +269,9 @@ function pageTests(engine) {
     test("shows the window's texts, colours and fonts", async () => {
       const { page } = await openPage();
       const host = await makerHost();
-      const labels = [
-        { id: "Label1", text: "变量值（多个变量以英文的逗号隔开）", color: "rgb(0, 0, 0)", weight: "400" },
-        { id: "Label2", text: "运算结果", color: "rgb(0, 0, 0)", weight: "400" },
-        { id: "lbl2", text: "官方网址", color: "rgb(128, 0, 0)", weight: "700" },
-        { id: "lbl3", text: host, color: "rgb(0, 0, 128)", weight: "700" },
-        { id: "lbl5", text: "Zarvik软件工作室", color: "rgb(128, 0, 128)", weight: "400" },
-        { id: "lbl4", text: "专业定做各类软件", color: "rgb(128, 0, 128)", weight: "400" },
-        { id: "btn1", text: "粘贴数据" },
-        { id: "btn2", text: "复制结果" },
-        { id: "lbl1", text: "公式", color: "rgb(0, 0, 0)", weight: "400" },
-        { id: "btn3", text: "批量计算" },
-      ];
-      for (const { id, text, color, weight } of labels) {
+      const controls = (await windowTable()).filter((control) => isLabel(control) || control.kind === "button");
+      assert.ok(controls.length > 0);
+      for (const { id, kind, text, colour, weight } of controls) {
         const shown = await page.$eval(`#${id}`, (element) => {
           const style = getComputedStyle(element);
           return {
@@ -273,10 +282,12 @@ function pageTests(engine) {
             face: style.fontFamily.split(",")[0].replaceAll('"', ""),
           };
         });
-        assert.equal(shown.text, text, id);
+        assert.equal(shown.text, kind === "link" ? host : text, id);
         assert.equal(shown.size, "16px", id);
         assert.equal(shown.face, "宋体", id);
-        if (color !== undefined) assert.deepEqual([shown.color, shown.weight], [color, weight], id);
+        if (kind !== "button") {
+          assert.deepEqual([shown.color, shown.weight], [cssColour(colour), weight === "bold" ? "700" : "400"], id);
+        }
       }
       const link = await page.$eval("#lbl3", (element) => {
         const style = getComputedStyle(element);
@@ -320,7 +331,9 @@ function pageTests(engine) {
 
     test("moves the focus with Tab and Shift+Tab in the window's order", async () => {
       const { page } = await openPage();
-      const order = ["mmo1", "mmo2", "btn1", "btn2", "edt1", "mmo3", "btn3"];
+      // Every box and button, in the window's order.
+      const order = (await windowTable()).slice(1).filter((control) => !isLabel(control)).map((control) => control.id);
+      assert.ok(order.length > 1);
       const forward = [await focusedId(page)];
       for (let step = 1; step < order.length; step++) {
         await page.keyboard.press("Tab");

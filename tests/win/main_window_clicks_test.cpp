@@ -278,6 +278,29 @@ TEST(MainWindowBatchRun, OutOfMemoryShowsTheErrorBoxAndKeepsWholeLines) {
   EXPECT_EQ(WindowText(form->Control(kMmo2)), Lines(kFirstLine, kLine, cases.back().rows));
 }
 
+// Memory that stays short also for the error box's text: the click ends without the box, and
+// the window goes on with the output box as it was.
+TEST(MainWindowBatchRun, ErrorBoxWithoutMemoryLeavesTheWindowAsItWas) {
+  const auto form = ShowMainWindow();
+  ReplaceWindowText(form->Control(kMmo1), L"1,2\r\n3,4\r\n5,6\r\n7,8\r\n9,10");
+  ReplaceWindowText(form->Control(kEdt1), L"A+B");
+  ReplaceWindowText(form->Control(kMmo2), L"old");
+  bool failed = false;
+  {
+    // The input's text and the error box's text, the out-of-memory message, both take more.
+    const testing::FailingAllocation failing(32, true);
+    Click(*form, kBtn3);
+    failed = failing.Failed();
+  }
+  ASSERT_TRUE(failed) << "memory did not run out";
+  EXPECT_EQ(WindowText(form->Control(kMmo2)), L"old");
+  ASSERT_TRUE(IsWindow(form->Handle()));
+  EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+  EXPECT_TRUE(IsWindowEnabled(GetWindow(form->Handle(), GW_OWNER)));
+  Click(*form, kBtn3);
+  EXPECT_EQ(WindowText(form->Control(kMmo2)), L"3\r\n7\r\n11\r\n15\r\n19\r\n");
+}
+
 struct PasteCase {
   const char* name;
   std::optional<std::wstring> clipboard;
