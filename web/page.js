@@ -4,7 +4,6 @@ import { Text } from "@codemirror/state";
 
 import { readClipboardText } from "./clipboard_read.js";
 import { takeFileDrops } from "./file_drop.js";
-import { stoppedRow } from "./stopped_row.js";
 import { TextBox } from "./text_box.js";
 
 const input = new TextBox(document.getElementById("mmo1"), { labelId: "Label1", wrap: false });
@@ -137,14 +136,16 @@ function keepTabOnOk(event) {
   errorOk.focus();
 }
 
-// Shows the row that stopped the run after `written` output lines: selected, in view, with the
-// focus, so a person sees which one to mend among many. `rows` is the input box's text when the
-// run began (a Text), `rowsText` the same as a string; text changed since then no longer has that
-// row where it was.
-function showStoppedRow(rows, rowsText, written) {
-  const row = input.text === rows ? stoppedRow(rowsText, written) : null;
-  if (row === null) input.focus();
-  else input.showRange(row.from, row.to);
+// Shows the row on `line` (from 0) that stopped the run: selected, in view, with the focus, so a
+// person sees which one to mend among many. `rows` is the input box's text when the run began;
+// text changed since then no longer has that row where it was.
+function showStoppedRow(rows, line) {
+  if (input.text !== rows) {
+    input.focus();
+    return;
+  }
+  const { from, to } = rows.line(line + 1);
+  input.showRange(from, to);
 }
 
 // The clipboard is read before the box is touched: a browser may refuse it, and then the rows
@@ -181,8 +182,7 @@ async function btn3Click() {
   runsUnderway += 1;
   document.body.setAttribute("aria-busy", "true");
   const rows = input.text;
-  const rowsText = rows.toString();
-  const result = await core.run(rowsText, edt1.value);
+  const result = await core.run(rows.toString(), edt1.value);
   runsUnderway -= 1;
   // The lines computed before a field that stopped the run stay in the box.
   if (result.lines !== null) {
@@ -191,8 +191,8 @@ async function btn3Click() {
   }
   if (runsUnderway === 0) document.body.setAttribute("aria-busy", "false");
   if (result.error === null) return;
-  const written = result.lines === null ? 0 : result.lines.length - 1;
-  showErrorBox(result.error, result.stoppedAtField ? () => showStoppedRow(rows, rowsText, written) : null);
+  const stoppedLine = result.stoppedLine ?? null;
+  showErrorBox(result.error, stoppedLine === null ? null : () => showStoppedRow(rows, stoppedLine));
 }
 
 // Leaving the page loses the rows: while the input box holds any, the browser asks first.

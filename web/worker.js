@@ -2,9 +2,9 @@
 // core's module script, which defines createBatchCore.
 /* global createBatchCore */
 
-// How batchcalc_run says a run ended: every row computed, or a field that stopped it.
+// How batchcalc_run says a run ended: every row computed, or a field that stopped it at its row.
 const kEveryRow = 0;
-const kStoppedAtField = 1;
+const kStoppedAtRow = 1;
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -36,8 +36,8 @@ function readText(core, address, size) {
 }
 
 // Returns the output box's lines, the last one the empty line after the final line break, the
-// error box's text, or null when every row was computed, and whether a field stopped the run (at
-// the row after the output's lines).
+// error box's text, or null when every row was computed, and the line (from 0) of the row whose
+// field stopped the run, or null.
 function run(core, input, formula) {
   const inputText = writeText(core, input);
   let formulaText = null;
@@ -53,7 +53,8 @@ function run(core, input, formula) {
   const error = end !== kEveryRow
     ? readText(core, core._batchcalc_error_text(), core._batchcalc_error_text_size())
     : null;
-  return { lines: output.split("\n"), error, stoppedAtField: end === kStoppedAtField };
+  const stoppedLine = end === kStoppedAtRow ? core._batchcalc_stopped_line() : null;
+  return { lines: output.split("\n"), error, stoppedLine };
 }
 
 // Each reply carries its request's id. A failure of the core itself (it did not load, or a run

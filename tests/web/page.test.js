@@ -639,13 +639,15 @@ function pageTests(engine) {
       await page.close();
     });
 
-    // 100,000 rows with blank lines among them, one with a field that is not a number, and one
-    // whose field is beyond the range of a number; the error box closed as a person closes it.
+    // 100,000 rows with blank lines among them, one with a field that is not a number, one whose
+    // field is beyond the range of a number, one with Chinese; the error box closed as a person
+    // closes it.
     const manyRows = Array.from({ length: 100_000 }, (_, k) => (k % 7 === 3 ? " \t" : `${k},1`));
     manyRows[60_001] = "60001,x";
     const stoppedRows = [
       { rows: manyRows, stop: 60_001, message: "'x' is not a valid floating point value.", close: "Enter" },
       { rows: ["", "1e400,1", "1,2"], stop: 1, message: "Floating point overflow.", close: "a click on OK" },
+      { rows: ["3,4", "", "1,二十"], stop: 2, message: "'二十' is not a valid floating point value.", close: "Enter" },
     ];
     for (const { rows, stop, message, close } of stoppedRows) {
       test(`shows the row that stopped the run, ${rows[stop]} of ${rows.length} lines, after ${close} closes the error box`, async () => {
@@ -673,9 +675,12 @@ function pageTests(engine) {
         });
         assert.ok(linesInSight.includes(rows[stop]), linesInSight.join(" | "));
         // The text and the results before the row stay as they were.
-        assert.ok((await valueOf(page, "mmo1")) === text);
-        const results = rows.slice(0, stop).filter((row) => row.trim() !== "").map((row) => `${Number(row.split(",")[0]) + 1}\n`);
-        assert.ok((await valueOf(page, "mmo2")) === results.join(""));
+        assert.ok((await valueOf(page, "mmo1")) === text, "the input box's text");
+        const results = rows
+          .slice(0, stop)
+          .filter((row) => row.trim() !== "")
+          .map((row) => `${row.split(",").reduce((sum, field) => sum + Number(field), 0)}\n`);
+        assert.ok((await valueOf(page, "mmo2")) === results.join(""), "the output box's lines");
         await page.close();
       });
     }
