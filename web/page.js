@@ -3,6 +3,7 @@
 import { Text } from "@codemirror/state";
 
 import { TextBox } from "./text_box.js";
+import { linePieces, nextTask, stringOf, stringPieces, textOf, textOfPiece } from "./text_pieces.js";
 
 const input = new TextBox(document.getElementById("mmo1"), { labelId: "Label1", wrap: false });
 const output = new TextBox(document.getElementById("mmo2"), { labelId: "Label2", wrap: true });
@@ -19,27 +20,44 @@ function startWorker() {
   return worker;
 }
 
-// Each run's reply is matched to its request by id. A worker that fails, whether it did not load
-// or broke in a run, ends every run it holds and is dropped: the next run starts a fresh one.
-// The first worker starts with the page, so the core is ready by the first click.
+// The rows go to the worker a piece at a time and the output comes back so, each piece in a task
+// of its own: the page's thread is never held for long, however many rows there are. A run's
+// messages carry its id. A worker that fails, whether it did not load or broke in a run, ends the
+// run it holds and is dropped: the next run starts a fresh one. The first worker starts with the
+// page, so the core is ready by the first click.
 class BatchCore {
   #worker = null;
-  #waiting = new Map();
+  // The run under way by its id: the output so far and how to answer it.
+  #runs = new Map();
   #nextId = 0;
+  #lastRun = Promise.resolve();
 
   constructor() {
     this.#liveWorker();
   }
 
-  // Resolves to { lines, error }: the output box's lines (the last the empty line after the final
-  // line break), or null when the core failed, and the error box's text, or null when every row
-  // was computed.
-  run(inputText, formula) {
+  // Resolves to { text, error }: the output box's text (a Text), or null when the core failed,
+  // and the error box's text, or null when every row was computed. `rows`: the input box's text
+  // (a Text). Runs go one at a time, in the order they were asked for.
+  run(rows, formula) {
+    const answer = this.#lastRun.then(() => this.#runNow(rows, formula));
+    this.#lastRun = answer;
+    return answer;
+  }
+
+  async #runNow(rows, formula) {
     const id = this.#nextId++;
-    return new Promise((resolve) => {
-      this.#waiting.set(id, resolve);
-      this.#liveWorker().postMessage({ id, input: inputText, formula });
-    });
+    const worker = this.#liveWorker();
+    const answer = new Promise((resolve) => this.#runs.set(id, { text: Text.empty, resolve }));
+    worker.postMessage({ id, formula });
+    for (const piece of stringPieces(rows)) {
+      // A field that stopped the run, or a worker that failed, has answered it already.
+      if (!this.#runs.has(id)) break;
+      worker.postMessage({ id, rows: piece });
+      await nextTask();
+    }
+    worker.postMessage({ id, end: true });
+    return answer;
   }
 
   #liveWorker() {
@@ -47,7 +65,8 @@ class BatchCore {
     const worker = startWorker();
     worker.onmessage = ({ data }) => {
       if (data.failed) this.#fail(worker, data.error);
-      else this.#answer(data.id, data);
+      else if (data.end) this.#answer(data.id, data.error);
+      else this.#take(data.id, data.lines);
     };
     worker.onerror = (event) => {
       event.preventDefault();
@@ -58,10 +77,15 @@ class BatchCore {
     return worker;
   }
 
-  #answer(id, result) {
-    const resolve = this.#waiting.get(id);
-    this.#waiting.delete(id);
-    resolve?.(result);
+  #take(id, lines) {
+    const run = this.#runs.get(id);
+    if (run !== undefined) run.text = run.text.append(textOfPiece(lines));
+  }
+
+  #answer(id, error) {
+    const run = this.#runs.get(id);
+    this.#runs.delete(id);
+    run?.resolve({ text: run.text, error });
   }
 
   #fail(worker, reason) {
@@ -69,7 +93,8 @@ class BatchCore {
     worker.terminate();
     this.#worker = null;
     const error = reason ? `计算核心出错，本次计算未完成：${reason}` : "计算核心出错，本次计算未完成。";
-    for (const id of [...this.#waiting.keys()]) this.#answer(id, { lines: null, error });
+    for (const run of this.#runs.values()) run.resolve({ text: null, error });
+    this.#runs.clear();
   }
 }
 
@@ -116,7 +141,8 @@ function showErrorBox(text) {
 }
 
 // The clipboard is read before the box is touched: a browser may refuse it, and then the rows
-// typed so far stay. The paste itself is one edit, which undo takes back.
+// typed so far stay. The paste itself is one edit, which undo takes back; the rows are split into
+// lines a piece at a time before it.
 async function btn1Click() {
   let text;
   try {
@@ -125,7 +151,7 @@ async function btn1Click() {
     showErrorBox("浏览器拒绝读取剪贴板，输入框未作改动。");
     return;
   }
-  input.replaceWith(text, "input.paste");
+  input.replaceWith(await textOf(linePieces(text)), "input.paste");
 }
 
 async function btn2Click() {
@@ -133,7 +159,7 @@ async function btn2Click() {
   if (output.text.length === 0) return;
   output.selectAll();
   try {
-    await navigator.clipboard.writeText(output.text.toString());
+    await navigator.clipboard.writeText(await stringOf(output.text));
   } catch {
     // The browser refused: the clipboard keeps what it had, as after a failed copy.
   }
@@ -147,11 +173,11 @@ function nextPaint() {
 async function btn3Click() {
   runsUnderway += 1;
   document.body.setAttribute("aria-busy", "true");
-  const result = await core.run(input.text.toString(), edt1.value);
+  const result = await core.run(input.text, edt1.value);
   runsUnderway -= 1;
   // The lines computed before a field that stopped the run stay in the box.
-  if (result.lines !== null) {
-    output.reset(Text.of(result.lines));
+  if (result.text !== null) {
+    output.reset(result.text);
     await nextPaint();
   }
   if (runsUnderway === 0) document.body.setAttribute("aria-busy", "false");
