@@ -141,9 +141,12 @@ function showErrorBox(text) {
 }
 
 // The clipboard is read before the box is touched: a browser may refuse it, and then the rows
-// typed so far stay. The paste itself is one edit, which undo takes back; the rows are split into
-// lines a piece at a time before it.
+// typed so far stay. The rows are split into lines a piece at a time, then pasted as one edit,
+// which undo takes back. Of pastes under way at once, the one clicked last lands.
+let lastPaste = 0;
+
 async function btn1Click() {
+  const paste = ++lastPaste;
   let text;
   try {
     text = await navigator.clipboard.readText();
@@ -151,7 +154,8 @@ async function btn1Click() {
     showErrorBox("浏览器拒绝读取剪贴板，输入框未作改动。");
     return;
   }
-  input.replaceWith(await textOf(linePieces(text)), "input.paste");
+  const rows = await textOf(linePieces(text));
+  if (paste === lastPaste) input.replaceWith(rows, "input.paste");
 }
 
 async function btn2Click() {
