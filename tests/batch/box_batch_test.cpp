@@ -92,7 +92,8 @@ TEST(BoxBatch, PiecesCutBetweenLinesGiveTheWholeTextsOutput) {
   for (const std::string input : inputs) {
     std::string whole;
     RunBatchOnText(input, "A/B+C", kFileLineBreak, whole);
-    for (std::size_t at = input.find('\n'); at != std::string::npos; at = input.find('\n', at + 1)) {
+    for (std::size_t at = input.find('\n'); at != std::string::npos;
+         at = input.find('\n', at + 1)) {
       for (const std::size_t cut : {at, at + 1}) {
         BatchRun run("A/B+C");
         std::string first = "old";
