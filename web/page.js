@@ -36,8 +36,9 @@ class BatchCore {
     this.#liveWorker();
   }
 
-  // Resolves to { text, error }: the output box's text (a Text), or null when the core failed,
-  // and the error box's text, or null when every row was computed. `rows`: the input box's text
+  // Resolves to { text, pieces, error }: the output box's text (a Text), or null when the core
+  // failed, the same text as the strings it was made of, and the error box's text, or null when
+  // every row was computed. `rows`: the input box's text
   // (a Text). Runs go one at a time, in the order they were asked for.
   run(rows, formula) {
     const answer = this.#lastRun.then(() => this.#runNow(rows, formula));
@@ -48,7 +49,7 @@ class BatchCore {
   async #runNow(rows, formula) {
     const id = this.#nextId++;
     const worker = this.#liveWorker();
-    const answer = new Promise((resolve) => this.#runs.set(id, { text: Text.empty, resolve }));
+    const answer = new Promise((resolve) => this.#runs.set(id, { text: Text.empty, pieces: [], resolve }));
     worker.postMessage({ id, formula });
     for (const piece of stringPieces(rows)) {
       // A field that stopped the run, or a worker that failed, has answered it already.
@@ -79,13 +80,15 @@ class BatchCore {
 
   #take(id, lines) {
     const run = this.#runs.get(id);
-    if (run !== undefined) run.text = run.text.append(textOfPiece(lines));
+    if (run === undefined) return;
+    run.text = run.text.append(textOfPiece(lines));
+    run.pieces.push(lines);
   }
 
   #answer(id, error) {
     const run = this.#runs.get(id);
     this.#runs.delete(id);
-    run?.resolve({ text: run.text, error });
+    run?.resolve({ text: run.text, pieces: run.pieces, error });
   }
 
   #fail(worker, reason) {
@@ -158,12 +161,20 @@ async function btn1Click() {
   if (paste === lastPaste) input.replaceWith(rows, "input.paste");
 }
 
+// The output box's text as the last run left it, and the strings it was made of: copied, they are
+// joined at once, where a text edited since is taken from the box a piece at a time.
+let shownRun = { text: null, pieces: [] };
+
+function outputString() {
+  return output.text === shownRun.text ? shownRun.pieces.join("") : stringOf(output.text);
+}
+
 async function btn2Click() {
   // An empty box selects nothing and leaves the clipboard as it was.
   if (output.text.length === 0) return;
   output.selectAll();
   try {
-    await navigator.clipboard.writeText(await stringOf(output.text));
+    await navigator.clipboard.writeText(await outputString());
   } catch {
     // The browser refused: the clipboard keeps what it had, as after a failed copy.
   }
@@ -182,6 +193,7 @@ async function btn3Click() {
   // The lines computed before a field that stopped the run stay in the box.
   if (result.text !== null) {
     output.reset(result.text);
+    shownRun = result;
     await nextPaint();
   }
   if (runsUnderway === 0) document.body.setAttribute("aria-busy", "false");

@@ -7,17 +7,11 @@ import { Text } from "@codemirror/state";
 const pieceSize = 1 << 18;
 
 // Resolves in a task of its own, so that whatever else waits for the page's thread (a key, a
-// click, painting) may go first. A message through a channel is not slowed down as a timer set
-// from a timer is.
+// click, painting) may go first. The browser's scheduler does that on the page's thread alone;
+// a message through a channel would take a trip through another thread, slow on a busy machine.
 export function nextTask() {
-  return new Promise((resolve) => {
-    const { port1, port2 } = new MessageChannel();
-    port1.onmessage = () => {
-      port1.close();
-      resolve();
-    };
-    port2.postMessage(null);
-  });
+  if (globalThis.scheduler?.yield) return globalThis.scheduler.yield();
+  return new Promise((resolve) => setTimeout(resolve));
 }
 
 // The boxes' line breaks, as the editor splits a text into lines: CR LF, CR or LF.
