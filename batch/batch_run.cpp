@@ -7,34 +7,17 @@
 
 namespace batchcalc {
 
-namespace {
-
-// A field this short cannot hold more than 15 significant digits.
-constexpr std::size_t kShortField = 15;
-
-}  // namespace
-
 BatchRun::BatchRun(std::string_view formula) : formula_(formula) {}
 
 BatchRun::Row BatchRun::ComputeLine(std::string_view line, std::string& out) {
   const std::string_view row = Trim(line);
   if (row.empty()) return Row::kBlank;
 
-  // Reading the fields is not guarded: a field that is no number ends the whole run. Every field
-  // is read, but only the first 26 values can be named by a letter.
-  std::size_t count = 0;
-  std::uint32_t short_values = 0;
-  FieldCursor fields(row, kFieldSeparator);
-  double value = 0;
-  for (std::string_view field; fields.NextValue(field, value);) {
-    if (count == values_.size()) continue;
-    if (field.size() <= kShortField) short_values |= 1U << count;
-    values_[count++] = value;
-  }
+  // Reading the fields is not guarded: a field that is no number ends the whole run.
+  row_.Read(row, kFieldSeparator);
 
   try {
-    const double result =
-        formula_.Evaluate(std::span<const double>(values_.data(), count), short_values);
+    const double result = formula_.Evaluate(row_.Values(), row_.short_values);
     AppendNumber(result, out);
     return Row::kValue;
   } catch (const CalcError& error) {
@@ -44,6 +27,12 @@ BatchRun::Row BatchRun::ComputeLine(std::string_view line, std::string& out) {
   }
   out += kErrorLine;
   return Row::kError;
+}
+
+ColumnsRun::ColumnsRun(const std::vector<std::string>& formulas, char separator)
+    : separator_(separator) {
+  formulas_.reserve(formulas.size());
+  for (const std::string& formula : formulas) formulas_.emplace_back(formula);
 }
 
 void RunBatch(const std::vector<std::string>& input_lines, std::string_view formula,

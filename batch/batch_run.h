@@ -1,10 +1,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "batch/split.h"
 #include "calc/compiled_formula.h"
 
 namespace batchcalc {
@@ -14,6 +17,32 @@ inline constexpr std::string_view kErrorLine = "error";
 // What the error box of the window and the page says when memory ran out during a run; the lines
 // before it stay.
 inline constexpr char kOutOfMemoryMessage[] = "内存不足，批量计算已停止";
+
+// The values of a row that a letter can name, read from all of its fields.
+struct RowValues {
+  // Reads every field of a trimmed, non-blank row. Throws ConversionError or OverflowError when a
+  // field cannot be read as a Double. Every field is read, but only the first 26 values can be
+  // named by a letter. Inline: the plain run's rows spend most of their time here.
+  void Read(std::string_view row, char separator) {
+    // A field this short cannot hold more than 15 significant digits.
+    constexpr std::size_t kShortField = 15;
+    count = 0;
+    short_values = 0;
+    FieldCursor fields(row, separator);
+    double value = 0;
+    for (std::string_view field; fields.NextValue(field, value);) {
+      if (count == values.size()) continue;
+      if (field.size() <= kShortField) short_values |= 1U << count;
+      values[count++] = value;
+    }
+  }
+
+  std::span<const double> Values() const { return {values.data(), count}; }
+
+  std::array<double, 26> values{};  // the first fields, those a letter can name
+  std::size_t count = 0;
+  std::uint32_t short_values = 0;  // bit k: values[k] was read from a text of at most 15 bytes
+};
 
 // One batch run of one formula over rows given one at a time.
 class BatchRun {
@@ -35,8 +64,30 @@ class BatchRun {
 
  private:
   CompiledFormula formula_;
-  std::array<double, 26> values_{};  // the first fields, those a letter can name
+  RowValues row_;
   std::string last_error_;
+};
+
+// Several formulas over the same rows, whose fields are separated by any one byte: each row's
+// fields are read once for all of them.
+class ColumnsRun {
+ public:
+  ColumnsRun(const std::vector<std::string>& formulas, char separator);
+
+  // Reads the fields of a trimmed, non-blank row; throws as RowValues::Read.
+  void ReadRow(std::string_view row) { row_.Read(row, separator_); }
+
+  // The value of formula `column` for the row read last. Throws the formula engine's CalcError.
+  double Evaluate(std::size_t column) {
+    return formulas_[column].Evaluate(row_.Values(), row_.short_values);
+  }
+
+  std::size_t Columns() const { return formulas_.size(); }
+
+ private:
+  std::vector<CompiledFormula> formulas_;
+  char separator_;
+  RowValues row_;
 };
 
 // The batch run in its reference form, over a list of lines: empties `output_lines`, then appends

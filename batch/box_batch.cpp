@@ -19,6 +19,10 @@ void RunBatchOnPiece(BatchRun& run, std::string_view piece, std::string_view lin
     const std::size_t kept = output_text.size();
     try {
       if (run.ComputeLine(line, output_text) != BatchRun::Row::kBlank) output_text += line_break;
+    } catch (const CalcError& error) {
+      // Only reading a field lets an error of the core out of a row.
+      output_text.resize(kept);
+      throw UnreadableRow(error, static_cast<std::size_t>(line.data() - piece.data()), line.size());
     } catch (...) {
       // Memory ran out, maybe halfway through the row's text: only whole lines stay.
       output_text.resize(kept);

@@ -8,6 +8,8 @@
 # byte). By hand only; it takes minutes.
 # usage: bench/compare.sh [ROUNDS] [ROWS]
 #   BENCH_PEERS=no   times only the floor and batchcalc
+#   BENCH_OPTIONS=no|only  leaves out, or runs nothing but, the spreadsheet options' workload
+#   BENCH_BASELINE=BIN     a batchcalc built from another commit, timed there beside this one
 #   BENCH_DATA=DIR   where the inputs are written (default /tmp/batchcalc-bench)
 #   FLOOR_SOURCE=DIR where floor.cpp and fmt15.hpp are (default ../shared/bench)
 set -euo pipefail
@@ -16,6 +18,8 @@ rounds=${1:-7}
 rows=${2:-1000000}
 data=${BENCH_DATA:-/tmp/batchcalc-bench}
 peers=${BENCH_PEERS:-yes}
+options=${BENCH_OPTIONS:-yes}
+baseline=${BENCH_BASELINE:-}
 floor_source=${FLOOR_SOURCE:-../shared/bench}
 
 if [ "$peers" = yes ]; then
@@ -33,7 +37,7 @@ cmake --build build-bench -j "$(nproc)" --target batchcalc > /dev/null
 floor=build-bench/floor
 g++ -std=c++20 -O2 -ffp-contract=off -pthread -I"$floor_source" -o "$floor" "$floor_source/floor.cpp"
 mkdir -p "$data"
-[ -s "$data/medium.csv" ] && [ "$(wc -l < "$data/three.csv")" -eq "$rows" ] || bench/generate.py "$data" "$rows"
+[ -s "$data/full.csv" ] && [ "$(wc -l < "$data/three.csv")" -eq "$rows" ] || bench/generate.py "$data" "$rows"
 
 letters=(A B C D E F G H I J K L M N O P Q R S T U V W X Y Z)
 wide_formula="A+B*C-D/E+F+G*H-I+J+K*L-M/N+O+P*Q-R+S+T*U-V/W+X+Y*Z"
@@ -125,10 +129,66 @@ run_workload() {
   echo
 }
 
+# The spreadsheet options against the plain run over the same file, both cores, paired: -a against
+# the plain run, three formulas in one pass against one formula; and the plain run of
+# BENCH_BASELINE when given. Each option's output is checked against the plain run's first.
+run_options() {
+  local file=$1 tool=build-bench/batchcalc
+  local formula="A+2*(B+3*C)"
+  local -A commands=(
+    [plain]="$tool '$formula' $file"
+    [append]="$tool -a '$formula' $file"
+    [three]="$tool -e '$formula' -e 'A*B-C' -e '(A+B)/C' $file"
+  )
+  [ -n "$baseline" ] && commands[baseline]="$baseline '$formula' $file"
+  "$tool" "$formula" "$file" > "$data/plain.out"
+  "$tool" -a "$formula" "$file" | awk -F, '{ print $NF }' | cmp - "$data/plain.out" ||
+    { echo "-a differs from the plain run" >&2; exit 1; }
+  "$tool" -e "$formula" -e 'A*B-C' -e '(A+B)/C' "$file" | cut -d, -f1 | cmp - "$data/plain.out" ||
+    { echo "the first of three formulas differs from the plain run" >&2; exit 1; }
+  if [ -n "$baseline" ]; then
+    "$baseline" "$formula" "$file" | cmp - "$data/plain.out" ||
+      { echo "the baseline differs from the plain run" >&2; exit 1; }
+  fi
+  rm -f "$data/plain.out"
+  local tools=("${!commands[@]}")
+  local -A times cpu
+  for ((round = 0; round < rounds; round++)); do
+    for ((i = 0; i < ${#tools[@]}; i++)); do
+      local name=${tools[$(((i + round) % ${#tools[@]}))]} wall used peak
+      read -r wall used peak < <(bench/timed.py "${commands[$name]}")
+      times[$name]+="$wall "
+      cpu[$name]+="$used "
+    done
+  done
+  echo "### The spreadsheet options ($(wc -l < "$file") rows, both cores)"
+  echo
+  echo "| run | median s | processor s | wall-clock to the plain run | processor time to the plain run |"
+  echo "|---|---|---|---|---|"
+  local plain_wall plain_cpu
+  plain_wall=$(median ${times[plain]})
+  plain_cpu=$(median ${cpu[plain]})
+  for name in plain append three baseline; do
+    [ -n "${times[$name]:-}" ] || continue
+    local w c
+    w=$(median ${times[$name]})
+    c=$(median ${cpu[$name]})
+    echo "| $name | $w | $c | $(ratio "$w" "$plain_wall")x | $(ratio "$c" "$plain_cpu")x |"
+  done
+  echo
+}
+
 echo "$(date -u +%Y-%m-%d), $(nproc) cores, $rounds paired rounds, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
+if [ "$options" = only ]; then
+  run_options "$data/three.csv"
+  echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+  exit 0
+fi
 run_workload "three numbers" "A+2*(B+3*C)" "$data/three.csv" fast
 run_workload "numbers of 5 to 10 significant digits" "A+2*(B+3*C)" "$data/medium.csv" fast
+run_workload "results of all 15 digits" "A+2*(B+3*C)" "$data/full.csv" fast
 run_workload "long fields" "A+2*(B+3*C)" "$data/long.csv" subst15
 run_workload "26 numbers" "$wide_formula" "$data/wide.csv" none
+[ "$options" = no ] || run_options "$data/three.csv"
 echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg)"

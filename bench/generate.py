@@ -6,6 +6,8 @@ usage: generate.py DIR [ROWS]
   wide.csv   ROWS rows of 26 numbers, for a formula over every letter
   long.csv   ROWS rows of three numbers of 17 to 20 digits
   medium.csv ROWS rows of three numbers of 5 to 10 significant digits, such as -764.007025
+  full.csv   ROWS rows of a number with six decimals, an integer and a number with nine decimals,
+             such as -764.007025,55081,0.475719607: nearly every result needs all 15 digits
 """
 import random
 import sys
@@ -31,6 +33,18 @@ def medium_number(rng):
     return ("-" if rng.random() < 0.5 else "") + text
 
 
+def decimals(rng, integer_digits, places):
+    integer = str(rng.randrange(10 ** integer_digits))
+    fraction = str(rng.randrange(10 ** places)).zfill(places)
+    return ("-" if rng.random() < 0.5 else "") + integer + "." + fraction
+
+
+def full_row(rng):
+    return ",".join([decimals(rng, rng.randint(1, 3), 6),
+                     str(rng.randrange(-99999, 100000)),
+                     decimals(rng, 1, 9)])
+
+
 def write(path, rows, fields, make, rng):
     with open(path, "w") as out:
         for _ in range(rows):
@@ -45,6 +59,9 @@ def main():
     write(f"{folder}/wide.csv", rows, 26, short_number, rng)
     write(f"{folder}/long.csv", rows, 3, long_number, rng)
     write(f"{folder}/medium.csv", rows, 3, medium_number, rng)
+    with open(f"{folder}/full.csv", "w") as out:
+        for _ in range(rows):
+            out.write(full_row(rng) + "\n")
 
 
 if __name__ == "__main__":

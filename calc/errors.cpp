@@ -4,8 +4,10 @@ namespace batchcalc {
 
 namespace {
 
+constexpr char kNotANumber[] = " is not a valid floating point value";
+
 // what() ends at the first NUL byte, which would cut the message short: U+FFFD stands for it.
-std::string ConversionMessage(const std::string& text) {
+std::string Quoted(std::string_view text) {
   std::string message = "'";
   for (const char c : text) {
     if (c == '\0') {
@@ -14,13 +16,22 @@ std::string ConversionMessage(const std::string& text) {
       message += c;
     }
   }
-  message += "' is not a valid floating point value";
+  message += '\'';
   return message;
 }
 
 }  // namespace
 
-ConversionError::ConversionError(const std::string& text) : CalcError(ConversionMessage(text)) {}
+ConversionError::ConversionError(std::string_view text)
+    : CalcError(Quoted(text) + kNotANumber),
+      start_(text.size() > kQuotedBytes ? text.substr(0, kQuotedBytes) : std::string_view()),
+      size_(text.size()) {}
+
+std::string ConversionError::ShortMessage() const {
+  if (size_ <= kQuotedBytes) return what();
+  return Quoted(start_) + " (the first " + std::to_string(kQuotedBytes) + " of " +
+         std::to_string(size_) + " bytes)" + kNotANumber;
+}
 
 OverflowError::OverflowError() : CalcError(kOverflowMessage) {}
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace batchcalc {
 
@@ -22,7 +23,19 @@ class FormulaError : public CalcError {
 // value", a NUL byte of the text shown as U+FFFD.
 class ConversionError : public CalcError {
  public:
-  explicit ConversionError(const std::string& text);
+  explicit ConversionError(std::string_view text);
+
+  // The message with a text longer than kQuotedBytes cut to its first kQuotedBytes bytes, saying
+  // how long it was; a shorter text gives what(). A binary file's first line or a field of
+  // millions of digits would otherwise fill a terminal.
+  //   "'<200 bytes>' (the first 200 of 5000000 bytes) is not a valid floating point value"
+  std::string ShortMessage() const;
+
+  static constexpr std::size_t kQuotedBytes = 200;
+
+ private:
+  std::string start_;  // the text's first kQuotedBytes bytes, when it is longer
+  std::size_t size_;
 };
 
 // Raised when a value beyond the Double range would be stored.

@@ -6,7 +6,7 @@
 
 namespace batchcalc {
 
-// The arithmetic text of `formula` for one row: full-width forms folded to ASCII, letters
+// The arithmetic text of `formula` for one row: full-width forms and × ÷ − folded to ASCII, letters
 // upper-cased, characters that cannot belong to a formula removed, and every letter A..Z replaced
 // by the text of values[0..25], with "*" in front where a digit stood right before the letter.
 // A negative value is written in brackets, and every value without exponent notation.

@@ -23,16 +23,17 @@ constexpr bool IsArithmeticChar(char c) {
   return IsNumberChar(c) || IsOperator(c) || c == '(' || c == ')';
 }
 
-// Walks a formula as it is evaluated: full-width forms folded, letters upper-cased, every other
-// character that is neither arithmetic nor a letter dropped. Calls on_char(c) for each arithmetic
-// character and on_letter(variable) for each letter (0 for A). A digit typed right before a letter
-// (a dropped character counts as typed) makes the letter's value a factor: on_char('*') comes
-// first. So "2A" is 2*A, while "2 A" and "1A2" glue the digits and the value into one number.
+// Walks a formula as it is evaluated: folded to ASCII (full-width forms, × ÷ −), letters
+// upper-cased, every other character that is neither arithmetic nor a letter dropped. Calls
+// on_char(c) for each arithmetic character and on_letter(variable) for each letter (0 for A). A
+// digit typed right before a letter (a dropped character counts as typed) makes the letter's value
+// a factor: on_char('*') comes first. So "2A" is 2*A, while "2 A" and "1A2" glue the digits and
+// the value into one number.
 template <typename OnChar, typename OnLetter>
 void ScanFormula(std::string_view formula, OnChar&& on_char, OnLetter&& on_letter) {
   char previous = 0;
   for (std::size_t at = 0; at < formula.size();) {
-    const FoldedChar folded = FoldFullWidthAt(formula, at);
+    const FoldedChar folded = FoldToAsciiAt(formula, at);
     const char c = UpperCaseAscii(folded.c);
     if (IsVariable(c)) {
       if (IsDigit(previous)) on_char('*');

@@ -1,14 +1,17 @@
 #include "calc/number_reading.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "calc/decimal_reading.h"
+#include "calc/double_bits.h"
 #include "calc/errors.h"
 #include "calc/formula_scanner.h"
 
@@ -132,6 +135,51 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 constexpr std::uint64_t kExactIntegerLimit = 1ULL << 53;
 constexpr int kMaxPlainDigits = 19;
 
+constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// Eight bytes of text as one number, the first byte lowest, whatever the target's byte order.
+std::uint64_t LoadBytes(const char* at) {
+  std::uint64_t bytes = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&bytes, at, sizeof bytes);
+  } else {
+    for (std::size_t i = 0; i < sizeof bytes; ++i) {
+      bytes |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+    }
+  }
+  return bytes;
+}
+
+// Appends the run of digits from `at` on to `digits` (modulo 2^64, as digits * 10 + d one at a
+// time would) and returns where the run ends. Eight bytes at a time where the text has them: the
+// bytes that are digits are found at once, and up to eight digits are combined in three
+// multiplications instead of a chain of eight.
+[[gnu::always_inline]] inline const char* AppendDigits(const char* at, const char* end,
+                                                       std::uint64_t& digits) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ULL;
+  while (end - at >= 8) {
+    // A byte is a digit when it is '0' + d with d <= 9: no high nibble, nor one after adding 6.
+    // A carry out of a byte that is no digit only changes bytes after it, which are not looked at.
+    const std::uint64_t values = LoadBytes(at) ^ (0x30 * kOnes);
+    const std::uint64_t non_digits = (values | (values + 6 * kOnes)) & kHighNibbles;
+    const int count = non_digits == 0 ? 8 : std::countr_zero(non_digits) / 8;
+    if (count == 0) return at;
+    // The run's digits moved to the top bytes, with zero digits in front of them.
+    std::uint64_t number = values << (8 * (8 - count));
+    number = (number * 10 + (number >> 8)) & 0x00FF00FF00FF00FFULL;
+    number = (number * 100 + (number >> 16)) & 0x0000FFFF0000FFFFULL;
+    number = (number * 10000 + (number >> 32)) & 0xFFFFFFFFULL;
+    digits = digits * kPow10[count] + number;
+    at += count;
+    if (count < 8) return at;
+  }
+  for (; at != end && IsDigit(*at); ++at) {
+    digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+  }
+  return at;
+}
+
 }  // namespace
 
 // Most fields are plain decimals such as "-562.7241": digits below 2^53 and at most 22 of them
@@ -148,9 +196,7 @@ std::size_t ReadLeadingDecimal(std::string_view text, double& value) {
   while (at != end && *at == '0') ++at;
   std::uint64_t digits = 0;
   const char* counted = at;
-  for (; at != end && IsDigit(*at); ++at) {
-    digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
-  }
+  at = AppendDigits(at, end, digits);
   std::ptrdiff_t significant = at - counted;
   std::ptrdiff_t fraction = 0;
   const bool point = at != end && *at == '.';
@@ -160,9 +206,7 @@ std::size_t ReadLeadingDecimal(std::string_view text, double& value) {
       while (at != end && *at == '0') ++at;
     }
     counted = at;
-    for (; at != end && IsDigit(*at); ++at) {
-      digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
-    }
+    at = AppendDigits(at, end, digits);
     significant += at - counted;
     fraction = at - fraction_start;
   }
@@ -170,8 +214,10 @@ std::size_t ReadLeadingDecimal(std::string_view text, double& value) {
   if (!any_digit) return 0;
   if (significant <= kMaxPlainDigits && digits <= kExactIntegerLimit &&
       fraction < static_cast<std::ptrdiff_t>(std::size(kExactPowers))) {
-    value = static_cast<double>(digits) / kExactPowers[fraction];
-    if (negative) value = -value;
+    // Through the signed type, which every target converts in one instruction.
+    value = static_cast<double>(static_cast<std::int64_t>(digits)) / kExactPowers[fraction];
+    // The sign bit set without a branch: half the fields of many inputs are negative, at random.
+    value = DoubleFromBits(DoubleBits(value) | (std::uint64_t{negative} << 63));
     return static_cast<std::size_t>(at - begin);
   }
   // More digits: ReadDecimal rounds them correctly too. Only a result far from the Double range's
@@ -188,12 +234,12 @@ double ReadNumber(std::string_view text) {
   if (!text.empty() && ReadLeadingDecimal(text, plain) == text.size()) return plain;
 
   Scanned number;
-  if (!TryScan(text, number)) throw ConversionError(std::string(text));
+  if (!TryScan(text, number)) throw ConversionError(text);
 
   std::string digits;
   const std::int64_t exponent = Normalise(number, digits);
   if (digits.empty()) return number.negative ? -0.0 : 0.0;
-  if (BeyondExtended(digits, exponent)) throw ConversionError(std::string(text));
+  if (BeyondExtended(digits, exponent)) throw ConversionError(text);
 
   // "-0.ddd" followed by "e<exponent>" is a text that ReadDecimal reads with correct rounding.
   std::string canonical = number.negative ? "-0." : "0.";
@@ -209,7 +255,7 @@ double ReadNumber(std::string_view text) {
     throw OverflowError();
   }
   if (error != std::errc() || end != canonical.data() + canonical.size()) {
-    throw ConversionError(std::string(text));
+    throw ConversionError(text);
   }
   return value;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -25,8 +26,8 @@ constexpr int kSignificantDigits = 15;
 constexpr int kMinFixedExponent = -3;
 constexpr int kMaxFixedExponent = 15;
 
-// The magnitude of a non-zero value as 0.d1...dn x 10^exponent: n <= 15, dn != 0; `kept` is
-// d1...dn as a number.
+// The magnitude of a non-zero value as 0.d1...dn x 10^exponent, `kept` being d1...dn as a
+// number: n = 15 as cut, fewer once trailing zeros are dropped.
 struct Significand {
   std::uint64_t kept = 0;
   int count = 0;
@@ -99,6 +100,12 @@ std::uint64_t ShiftRightRounded(const Wide& value, int shift) {
   return above_half ? quotient + 1 : quotient;
 }
 
+// The exponents D of 0.d1d2... x 10^D that the exact path meets, and 10^D for each.
+constexpr int kMinExactExponent = -4;
+constexpr double kPowersOfTen[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,
+                                   1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
 // Where 10^-4 <= magnitude < 10^18, m x 2^e x 10^(18 - D) fits in 128 bits, so the 18 digits
 // come from one exact multiplication and one correctly rounded shift; elsewhere it returns false.
 bool TryRoundExactly(double magnitude, Rounded18& rounded) {
@@ -107,10 +114,12 @@ bool TryRoundExactly(double magnitude, Rounded18& rounded) {
   const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
   const int binary_exponent = static_cast<int>(bits >> 52) - 1075;
   // A first guess from the binary exponent (1233 / 4096 is just below log10(2)), at most one
-  // too small; a magnitude below 10^18 has at most 18 integer digits.
+  // too small; a magnitude below 10^18 has at most 18 integer digits. One comparison with the
+  // power of ten, without a branch, mostly settles it, so that the loop runs once.
   const int binary_log = binary_exponent + 52;
   int exponent = std::min(
       (binary_log >= 0 ? binary_log * 1233 : binary_log * 1233 - 4095) / 4096 + 1, kRoundingDigits);
+  exponent += magnitude >= kPowersOfTen[static_cast<std::size_t>(exponent - kMinExactExponent)];
   for (;;) {
     // m x 2^e x 10^scale = (m x 5^scale) x 2^(e + scale): one product and one shift. Where the
     // shift goes left, the scaled magnitude is an integer, below 10^19 and so below 2^64.
@@ -169,49 +178,67 @@ int DropTrailingZeros(std::uint64_t& kept) {
   return dropped;
 }
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// The eight decimal digits of a number below 10^8, one a byte, the first in the lowest byte, as
+// numbers 0 to 9: each step splits every part of the last one in two at once (four digits, two,
+// one), so the digits take three rounds of multiplications instead of eight divisions one after
+// the other. The multipliers divide exactly over each step's range: 10486 / 2^20 for /100 below
+// 10^4, 103 / 2^10 for /10 below 100.
+constexpr std::uint64_t DigitBytes(std::uint64_t number) {
+  const std::uint64_t fours = (number / 10000) | ((number % 10000) << 32);
+  const std::uint64_t high_pairs = ((fours * 10486) >> 20) & 0x0000007F0000007FULL;
+  const std::uint64_t pairs = ((fours - 100 * high_pairs) << 16) | high_pairs;
+  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;
+  return tens | ((pairs - 10 * tens) << 8);
+}
+static_assert(DigitBytes(12345678) == 0x0807060504030201ULL);
+static_assert(DigitBytes(99999999) == 0x0909090909090909ULL);
+static_assert(DigitBytes(0) == 0);
 
-// Writes the `count` decimal digits of `number`, two at a time from the right.
-void WriteDigits(std::uint64_t number, int count, char* digits) {
-  char* at = digits + count;
-  while (number >= 100) {
-    at -= 2;
-    std::memcpy(at, kDigitPairs + 2 * (number % 100), 2);
-    number /= 100;
-  }
-  if (number >= 10) {
-    at -= 2;
-    std::memcpy(at, kDigitPairs + 2 * number, 2);
+// Stores the eight bytes lowest first, whatever the target's byte order.
+void StoreBytes(std::uint64_t bytes, char* at) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &bytes, sizeof bytes);
   } else {
-    *--at = static_cast<char>('0' + number);
+    for (std::size_t i = 0; i < sizeof bytes; ++i) at[i] = static_cast<char>(bytes >> (8 * i));
   }
 }
 
+// Writes the 15 digits of `kept` (10^14 <= kept < 10^15) from `digits` on, in two halves of at
+// most eight that are worked out side by side, and returns how many remain without the trailing
+// zeros: a zero digit is a zero byte before '0' is added, so the trailing ones are the top bytes
+// that are zero.
+int WriteSignificantDigits(std::uint64_t kept, char* digits) {
+  constexpr std::uint64_t kHalf = kPow10[8];
+  constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
+  const std::uint64_t high = DigitBytes(kept / kHalf);  // seven digits after a zero byte
+  const std::uint64_t low = DigitBytes(kept % kHalf);
+  StoreBytes((high >> 8) | kZeros, digits);
+  StoreBytes(low | kZeros, digits + 7);
+  const int trailing_zeros = low != 0 ? std::countl_zero(low) / 8 : 8 + std::countl_zero(high) / 8;
+  return kSignificantDigits - trailing_zeros;
+}
+
+// The value rounded to 15 significant digits, all of them kept: 10^14 <= kept < 10^15.
 Significand CutToSignificantDigits(double magnitude) {
   Rounded18 rounded{};
   if (!TryRoundExactly(magnitude, rounded)) rounded = RoundByPrinting(magnitude);
 
   // Cut to 15 digits, the 16th rounding away from zero; a carry out of d1 adds a digit in front.
   constexpr std::uint64_t kCut = kPow10[kRoundingDigits - kSignificantDigits];
-  Significand cut{rounded.digits / kCut, 0, rounded.exponent};
+  Significand cut{rounded.digits / kCut, kSignificantDigits, rounded.exponent};
   if (rounded.digits % kCut >= kCut / 2) ++cut.kept;
   if (cut.kept == kPow10[kSignificantDigits]) {
     cut.kept /= 10;
     ++cut.exponent;
   }
-  cut.count = kSignificantDigits - DropTrailingZeros(cut.kept);
   return cut;
 }
 
 Digits Decompose(double magnitude) {
   const Significand cut = CutToSignificantDigits(magnitude);
   Digits digits;
-  digits.count = cut.count;
+  digits.count = WriteSignificantDigits(cut.kept, digits.digit.data());
   digits.exponent = cut.exponent;
-  WriteDigits(cut.kept, cut.count, digits.digit.data());
   return digits;
 }
 
@@ -280,12 +307,43 @@ void AppendNumber(double value, std::string& out) { AppendNumberIn(value, false,
 
 void AppendNumberPositional(double value, std::string& out) { AppendNumberIn(value, true, out); }
 
+void AppendNumberDecimals(double value, int decimals, std::string& out) {
+  std::string digits;
+  AppendNumberPositional(value, digits);
+  const bool negative = digits.front() == '-';
+  if (negative) digits.erase(0, 1);
+  const std::size_t point = std::min(digits.find('.'), digits.size());
+  const auto wanted = static_cast<std::size_t>(decimals);
+  std::size_t fraction = digits.size() - std::min(point + 1, digits.size());
+  bool round_up = false;
+  if (point < digits.size()) digits.erase(point, 1);
+  if (fraction > wanted) {
+    round_up = digits[point + wanted] >= '5';
+    digits.resize(point + wanted);
+    fraction = wanted;
+  }
+  digits.append(wanted - fraction, '0');
+  // Rounding up carries through the nines; all nines become a 1 and zeros.
+  std::size_t at = digits.size();
+  while (round_up && at > 0) {
+    round_up = digits[--at] == '9';
+    digits[at] = round_up ? '0' : static_cast<char>(digits[at] + 1);
+  }
+  if (round_up) digits.insert(digits.begin(), '1');
+  if (negative && digits.find_first_not_of('0') != std::string::npos) out += '-';
+  out.append(digits, 0, digits.size() - wanted);
+  if (wanted == 0) return;
+  out += '.';
+  out.append(digits, digits.size() - wanted, wanted);
+}
+
 bool ReadBackExactly(double value, double& read_back) {
   if (value == 0 || !std::isfinite(value)) return false;
   // The text's value is kept x 10^scale, kept below 10^15 and so an exact Double, as is 10^|scale|
   // up to 10^18: one correctly rounded operation gives what reading the text gives.
   constexpr int kExactScale = 18;
-  const Significand cut = CutToSignificantDigits(std::fabs(value));
+  Significand cut = CutToSignificantDigits(std::fabs(value));
+  cut.count -= DropTrailingZeros(cut.kept);
   const int scale = cut.exponent - cut.count;
   if (scale < -kExactScale || scale > kExactScale) return false;
   const auto kept = static_cast<double>(cut.kept);

@@ -20,6 +20,12 @@ void AppendNumber(double value, std::string& out);
 // knows no exponent reads the same value: 1e20 -> "100000000000000000000", 1.5e-5 -> "0.000015".
 void AppendNumberPositional(double value, std::string& out);
 
+// Appends the number with exactly `decimals` digits after the point (none and no point for 0), in
+// fixed notation: the digits of FormatNumber(value) rounded half away from zero, never "-0":
+//   1.005, 2 -> "1.01"   2.675, 2 -> "2.68"   -2.5, 0 -> "-3"   1e20, 2 ->
+//   "100000000000000000000.00" -0.001, 2 -> "0.00"   0.1, 3 -> "0.100"   999.995, 2 -> "1000.00"
+void AppendNumberDecimals(double value, int decimals, std::string& out);
+
 // Sets `read_back` to what ReadNumber gives for FormatNumber(value), for a finite non-zero value
 // whose 15 digits stand within 18 places of the point, where no text is needed for it:
 // 204.29533645397993 -> 204.295336453980, 1.0 / 3 -> 0.333333333333333. Returns false, leaving

@@ -156,10 +156,20 @@ std::vector<ReductionStep> PlanReduction(std::string_view cleaned) {
 }
 
 double RunReduction(std::span<const ReductionStep> steps, std::span<double> operands) {
+  // The last result is taken from where it was computed, not read back from memory, by the step
+  // that uses it, mostly the next: every row's steps depend on each other, and a round trip
+  // through memory would add to each of them.
+  constexpr std::uint32_t kNone = ~std::uint32_t{0};
+  double last = 0;
+  std::uint32_t last_at = kNone;
   for (const ReductionStep& step : steps) {
-    operands[step.left] = Apply(step.op, operands[step.left], operands[step.right]);
+    const double left = step.left == last_at ? last : operands[step.left];
+    const double right = step.right == last_at ? last : operands[step.right];
+    last = Apply(step.op, left, right);
+    last_at = step.left;
+    operands[step.left] = last;
   }
-  return operands[0];
+  return last_at == 0 ? last : operands[0];
 }
 
 }  // namespace batchcalc

@@ -41,7 +41,10 @@ bool ChunkReader::Next(Chunk& chunk) {
   if (at_start_ && chunk.Text().starts_with(kByteOrderMark)) {
     chunk.storage.erase(0, kByteOrderMark.size());
     chunk.length -= kByteOrderMark.size();
+    byte_order_mark_ = true;
   }
+  chunk.starts_input = at_start_;
+  chunk.byte_order_mark = byte_order_mark_;
   at_start_ = false;
   if (chunk.length == 0) return false;
 
@@ -54,12 +57,13 @@ bool ChunkReader::Next(Chunk& chunk) {
   return true;
 }
 
+std::string FieldNote(const CalcError& error) {
+  const auto* conversion = dynamic_cast<const ConversionError*>(&error);
+  return WithFullStop(conversion != nullptr ? conversion->ShortMessage() : error.what());
+}
+
 void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk) {
-  chunk.output.clear();
-  chunk.notes.clear();
-  chunk.stopped = false;
-  chunk.failure = nullptr;
-  chunk.lines = 0;
+  chunk.ClearResults();
   LineWalker lines(chunk.Text(), kFileLineBreak);
   for (std::string_view text; lines.Next(text);) {
     const std::size_t line = ++chunk.lines;
@@ -71,7 +75,7 @@ void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk) {
         chunk.notes.push_back({chunk.output.size(), line, run.LastError()});
       }
     } catch (const CalcError& error) {
-      chunk.notes.push_back({chunk.output.size(), line, WithFullStop(error.what())});
+      chunk.notes.push_back({chunk.output.size(), line, FieldNote(error)});
       chunk.stopped = true;
       return;
     } catch (...) {

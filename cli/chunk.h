@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "calc/errors.h"
 
 namespace batchcalc::cli {
 
@@ -23,6 +25,16 @@ struct Chunk {
     std::string message;
   };
 
+  // Empties what computing writes, for a chunk read anew.
+  void ClearResults() {
+    output.clear();
+    notes.clear();
+    lines = 0;
+    stopped = false;
+    field_failed = false;
+    failure = nullptr;
+  }
+
   // Whole lines, each ended by "\n" but maybe the input's last.
   std::string_view Text() const { return {storage.data(), length}; }
 
@@ -30,12 +42,15 @@ struct Chunk {
   // clearing its bytes first, which would cost as much as the reading.
   std::string storage;
   std::size_t length = 0;
-  std::size_t input = 0;  // which input the lines come from
+  std::size_t input = 0;         // which input the lines come from
+  bool starts_input = false;     // the lines begin with the input's first line
+  bool byte_order_mark = false;  // the input began with a UTF-8 byte order mark
 
   std::string output;          // one line per non-blank line, each ended by "\n"
   std::size_t lines = 0;       // how many lines were computed
   std::vector<Note> notes;     // why rows gave "error", when asked for
   bool stopped = false;        // a field could not be read: the last note says where
+  bool field_failed = false;   // a field could not be read, and its row gave "error" instead
   std::exception_ptr failure;  // anything else that ended the computing, after `output`
 };
 
@@ -57,6 +72,7 @@ class ChunkReader {
   std::size_t size_;
   std::string carried_;  // the start of a line that the last block cut
   bool at_start_ = true;
+  bool byte_order_mark_ = false;
   bool at_end_ = false;
 };
 
@@ -64,5 +80,37 @@ class ChunkReader {
 // be read or at any other failure, which it keeps in the chunk. With `verbose`, every row that
 // gives "error" leaves a note saying why.
 void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk);
+
+// The note for a field that cannot be read, a long field cut short.
+std::string FieldNote(const CalcError& error);
+
+// How the lines of chunks are computed. Every worker thread computes with a copy of its own.
+class ChunkComputer {
+ public:
+  virtual ~ChunkComputer() = default;
+
+  virtual std::unique_ptr<ChunkComputer> Copy() const = 0;
+
+  // Computes as ComputeChunk does; throws only what ends the run, such as std::bad_alloc.
+  virtual void Compute(Chunk& chunk) = 0;
+
+  // What the output starts with, written before the lines of the first chunk written.
+  virtual std::string Preamble(const Chunk& /*first*/) const { return {}; }
+};
+
+// One formula, rows of comma-separated numbers, one line per row: the tool's plain form.
+class LineComputer : public ChunkComputer {
+ public:
+  LineComputer(std::string_view formula, bool verbose) : run_(formula), verbose_(verbose) {}
+
+  std::unique_ptr<ChunkComputer> Copy() const override {
+    return std::make_unique<LineComputer>(*this);
+  }
+  void Compute(Chunk& chunk) override { ComputeChunk(run_, verbose_, chunk); }
+
+ private:
+  BatchRun run_;
+  bool verbose_;
+};
 
 }  // namespace batchcalc::cli

@@ -1,8 +1,8 @@
 #include "cli/chunk_pipeline.h"
 
 #include <new>
-#include <optional>
 #include <system_error>
+#include <utility>
 
 namespace batchcalc::cli {
 
@@ -12,10 +12,10 @@ constexpr std::size_t kChunksPerWorker = 3;
 
 }  // namespace
 
-ChunkPipeline::ChunkPipeline(std::string_view formula, bool verbose, unsigned workers)
-    : capacity_(kChunksPerWorker * workers), planned_(formula) {
+ChunkPipeline::ChunkPipeline(std::unique_ptr<const ChunkComputer> planned, unsigned workers)
+    : capacity_(kChunksPerWorker * workers), planned_(std::move(planned)) {
   try {
-    while (workers_.size() < workers) workers_.emplace_back([this, verbose] { Work(verbose); });
+    while (workers_.size() < workers) workers_.emplace_back([this] { Work(); });
   } catch (const std::system_error& error) {
     Close();
     // The system had no memory for another thread's stack: as good as out of memory.
@@ -72,15 +72,15 @@ void ChunkPipeline::Recycle(std::unique_ptr<Chunk> chunk) {
   if (spare_.size() < capacity_) spare_.push_back(std::move(chunk));
 }
 
-void ChunkPipeline::Work(bool verbose) {
+void ChunkPipeline::Work() {
   // Each worker needs a run of its own, since a planned run keeps its operands between rows. The
   // formula is planned once and the plan copied, here on the worker's own thread: the operands,
   // written on every row, then lie in this thread's memory and share no cache line with another
   // worker's, which would make the cores wait for each other on every row.
-  std::optional<BatchRun> run;
+  std::unique_ptr<ChunkComputer> run;
   std::exception_ptr no_run;
   try {
-    run.emplace(planned_);
+    run = planned_->Copy();
   } catch (...) {
     no_run = std::current_exception();
   }
@@ -93,7 +93,7 @@ void ChunkPipeline::Work(bool verbose) {
     lock.unlock();
     try {
       if (!run) std::rethrow_exception(no_run);
-      ComputeChunk(*run, verbose, chunk);
+      run->Compute(chunk);
     } catch (...) {
       chunk.failure = std::current_exception();
     }

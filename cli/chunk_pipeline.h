@@ -12,13 +12,13 @@
 
 namespace batchcalc::cli {
 
-// Computes chunks on worker threads, each with its own run of the formula, and hands them back
+// Computes chunks on worker threads, each with its own copy of the computer, and hands them back
 // in the order they came in. At most a few chunks per worker are held at once, so memory stays
 // bounded whatever the input's size.
 class ChunkPipeline {
  public:
-  // Throws when the formula cannot be planned or a worker cannot start (out of memory, mostly).
-  ChunkPipeline(std::string_view formula, bool verbose, unsigned workers);
+  // Throws when a worker cannot start (out of memory, mostly).
+  ChunkPipeline(std::unique_ptr<const ChunkComputer> planned, unsigned workers);
   ~ChunkPipeline();
   ChunkPipeline(const ChunkPipeline&) = delete;
   ChunkPipeline& operator=(const ChunkPipeline&) = delete;
@@ -37,6 +37,9 @@ class ChunkPipeline {
   // Takes back a chunk that has been written. NewChunk and Recycle belong to one thread.
   void Recycle(std::unique_ptr<Chunk> chunk);
 
+  // How the chunks are computed, before any worker copies it.
+  const ChunkComputer& Planned() const { return *planned_; }
+
  private:
   struct Held {
     std::unique_ptr<Chunk> chunk;
@@ -44,7 +47,7 @@ class ChunkPipeline {
   };
 
   void Close();
-  void Work(bool verbose);
+  void Work();
 
   mutable std::mutex mutex_;
   std::condition_variable work_ready_;
@@ -53,7 +56,7 @@ class ChunkPipeline {
   std::size_t next_to_take_ = 0;  // index into held_ of the first chunk no worker has taken
   std::size_t capacity_;
   bool closing_ = false;
-  const BatchRun planned_;  // copied by every worker, never run itself
+  const std::unique_ptr<const ChunkComputer> planned_;  // copied by every worker, never run itself
   std::vector<std::thread> workers_;
   std::vector<std::unique_ptr<Chunk>> spare_;  // at most `capacity_`
 };

@@ -1,10 +1,11 @@
 #include "cli/main.h"
 
 #include <functional>
-#include <iostream>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/chunk.h"
@@ -14,23 +15,29 @@
 #include "cli/input.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/sheet.h"
+#include "cli/standard_stream.h"
 
 namespace batchcalc::cli {
 
 namespace {
 
+// One line on standard error, written piece by piece: memory may have run out.
+void Message(std::initializer_list<std::string_view> pieces) {
+  for (const std::string_view piece : pieces) WriteStandard(stderr, piece);
+  WriteStandard(stderr, "\n");
+}
+
 // Exit statuses. Whatever ends a run, the lines computed before it are written.
 constexpr int kSuccess = 0;
-constexpr int kFieldError = 1;  // a field could not be read
+constexpr int kFieldError = 1;  // a field could not be read, or with -k its row gave "error"
 constexpr int kFailure = 2;  // a usage error, a file that cannot be read, a write error, no memory
 
 // The rows of every input, computed in chunks on all cores and written in their order.
 class Runner {
  public:
-  Runner(const Options& options, Output& output)
-      : options_(options),
-        output_(output),
-        pipeline_(options.formula, options.verbose, UsableCores()) {
+  Runner(const Options& options, std::unique_ptr<const ChunkComputer> computer, Output& output)
+      : options_(options), output_(output), pipeline_(std::move(computer), UsableCores()) {
     for (const std::string& name : options.files) names_.push_back(Input::DisplayName(name));
   }
 
@@ -54,7 +61,7 @@ class Runner {
     output_.Flush();
     if (!Ended()) failure_ = read_failure;
     if (failure_) std::rethrow_exception(failure_);
-    return !stopped_;
+    return !stopped_ && !field_failed_;
   }
 
  private:
@@ -86,11 +93,16 @@ class Runner {
       return;
     }
     stopped_ = taken->stopped;
+    field_failed_ = field_failed_ || taken->field_failed;
     failure_ = taken->failure;
     pipeline_.Recycle(std::move(taken));
   }
 
   void WriteLines(const Chunk& chunk) {
+    if (!started_) {
+      output_.Write(pipeline_.Planned().Preamble(chunk));
+      started_ = true;
+    }
     if (chunk.input != written_input_) {
       written_input_ = chunk.input;
       lines_written_ = 0;
@@ -99,8 +111,8 @@ class Runner {
     for (const Chunk::Note& note : chunk.notes) {
       output_.Write(std::string_view(chunk.output).substr(written, note.output_offset - written));
       output_.Flush();
-      std::cerr << names_[chunk.input] << ':' << lines_written_ + note.line << ": " << note.message
-                << std::endl;
+      Message({names_[chunk.input], ":", std::to_string(lines_written_ + note.line), ": ",
+               note.message});
       written = note.output_offset;
     }
     output_.Write(std::string_view(chunk.output).substr(written));
@@ -113,24 +125,36 @@ class Runner {
   ChunkPipeline pipeline_;
   std::size_t written_input_ = 0;  // the input of the last chunk written
   std::size_t lines_written_ = 0;  // of that input, by the chunks written
+  bool started_ = false;           // the output's preamble is written
   bool stopped_ = false;           // a field could not be read: nothing after it is written
+  bool field_failed_ = false;      // a field could not be read, and its row gave "error"
   std::exception_ptr failure_;     // anything else that ended the run: nothing after it is written
 };
 
-int Fail(const std::string& why) {
-  std::cerr << "batchcalc: " << why << std::endl;
+// The plain form for one formula without the spreadsheet options, whose output is the same.
+std::unique_ptr<const ChunkComputer> ComputerFor(const Options& options,
+                                                 const std::vector<std::string>& formulas) {
+  if (formulas.size() == 1 && options.sheet.IsPlain()) {
+    return std::make_unique<LineComputer>(formulas.front(), options.verbose);
+  }
+  return std::make_unique<SheetComputer>(formulas, options.sheet, options.verbose);
+}
+
+int Fail(std::string_view program_name, std::string_view why) {
+  Message({program_name, ": ", why});
   return kFailure;
 }
 
 }  // namespace
 
-int Main(const std::function<std::vector<std::string>()>& arguments) {
+int Main(std::string_view program_name,
+         const std::function<std::vector<std::string>()>& arguments) {
   try {
     Options options = ParseArguments(arguments());
     Output output;
     switch (options.action) {
       case Options::Action::kShowHelp:
-        output.Write(HelpText());
+        output.Write(HelpText(program_name));
         output.Flush();
         return kSuccess;
       case Options::Action::kShowVersion:
@@ -140,17 +164,22 @@ int Main(const std::function<std::vector<std::string>()>& arguments) {
       case Options::Action::kRun:
         break;
     }
-    if (options.formula_file) options.formula = ReadFormulaFile(*options.formula_file);
+    std::vector<std::string> formulas;
+    for (const FormulaSource& source : options.formulas) {
+      formulas.push_back(source.from_file ? ReadFormulaFile(source.text) : source.text);
+    }
     if (options.files.empty()) options.files.emplace_back("-");
-    return Runner(options, output).RunToTheEnd() ? kSuccess : kFieldError;
+    return Runner(options, ComputerFor(options, formulas), output).RunToTheEnd() ? kSuccess
+                                                                                 : kFieldError;
   } catch (const UsageError& error) {
-    std::cerr << "batchcalc: " << error.what() << '\n' << kUsage << std::flush;
+    Message({program_name, ": ", error.what()});
+    WriteStandard(stderr, NamedAs(kUsage, program_name));
     return kFailure;
   } catch (const std::bad_alloc&) {
-    return Fail("out of memory");
+    return Fail(program_name, "out of memory");
   } catch (const std::exception& error) {
     // A file that cannot be opened or read, a write error, a name that cannot be converted.
-    return Fail(error.what());
+    return Fail(program_name, error.what());
   }
 }
 

@@ -31,24 +31,32 @@ PageRun& Current() {
   return current;
 }
 
-// Runs `step`; returns 0 when it went through, 1 when a field or running out of memory ended the
-// run, which then holds the error box's text and takes no further piece.
+// How a step of a run ended, as the functions below return it.
+enum RunEnd : int { kEveryRow = 0, kStoppedAtField = 1, kOutOfMemory = 2 };
+
+// Runs `step`. A field that could not be read or memory that ran out ends the run, which then
+// holds the error box's text and takes no further piece.
 template <typename Step>
-int Guarded(Step&& step) {
+RunEnd Guarded(Step&& step) {
   PageRun& current = Current();
   current.box_text.clear();
   current.error_text.clear();
   try {
     step(current);
-    return 0;
+    return kEveryRow;
   } catch (const std::bad_alloc&) {
     current.error_text = batchcalc::WithFullStop(batchcalc::kOutOfMemoryMessage);
+    current.run.reset();
+    return kOutOfMemory;
   } catch (const std::exception& error) {
     current.error_text = batchcalc::WithFullStop(error.what());
+    current.run.reset();
+    return kStoppedAtField;
   }
-  current.run.reset();
-  return 1;
 }
+
+// How a run ended, as batchcalc_run returns it.
+enum RunEnd : int { kEveryRow = 0, kStoppedAtField = 1, kOutOfMemory = 2 };
 
 }  // namespace
 
@@ -62,10 +70,11 @@ EMSCRIPTEN_KEEPALIVE int batchcalc_begin(const char* formula, std::size_t formul
   });
 }
 
-// Runs the next piece of the input box's text (LF line breaks), cut between its lines. Returns 0
-// when every row of it was computed, 1 when a field or running out of memory ended the run; the
-// output box's text of the piece (every line followed by LF) and the error box's text are then
-// read with the functions below and stay until the next call.
+// Runs the next piece of the input box's text (LF line breaks), cut between its lines. Returns a
+// RunEnd: every row of the piece computed, a field that stopped the run (the row after the
+// output's lines) or memory that ran out. The output box's text of the piece (every line followed
+// by LF) and the error box's text are then read with the functions below and stay until the next
+// call.
 EMSCRIPTEN_KEEPALIVE int batchcalc_run_piece(const char* input, std::size_t input_size) {
   return Guarded([&](PageRun& current) {
     if (!current.run) throw std::logic_error("no run under way");

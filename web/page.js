@@ -2,6 +2,9 @@
 // happens in the C++ core, in a worker made from the core's script that the page carries.
 import { Text } from "@codemirror/state";
 
+import { readClipboardText } from "./clipboard_read.js";
+import { takeFileDrops } from "./file_drop.js";
+import { stoppedRow } from "./stopped_row.js";
 import { TextBox } from "./text_box.js";
 import { linePieces, nextTask, stringOf, stringPieces, textOf, textOfPiece } from "./text_pieces.js";
 
@@ -10,6 +13,7 @@ const output = new TextBox(document.getElementById("mmo2"), { labelId: "Label2",
 const edt1 = document.getElementById("edt1");
 const errorBox = document.getElementById("errorBox");
 const errorText = document.getElementById("errorText");
+const errorOk = document.getElementById("errorOk");
 
 // A page opened from disk may start a worker from a Blob URL, not from a file of its own.
 function startWorker() {
@@ -36,9 +40,10 @@ class BatchCore {
     this.#liveWorker();
   }
 
-  // Resolves to { text, pieces, error }: the output box's text (a Text), or null when the core
-  // failed, the same text as the strings it was made of, and the error box's text, or null when
-  // every row was computed. `rows`: the input box's text
+  // Resolves to { text, pieces, error, stoppedAtField }: the output box's text (a Text), or null
+  // when the core failed, the same text as the strings it was made of, the error box's text, or
+  // null when every row was computed, and whether a field stopped the run (at the row after the
+  // output's lines). `rows`: the input box's text
   // (a Text). Runs go one at a time, in the order they were asked for.
   run(rows, formula) {
     const answer = this.#lastRun.then(() => this.#runNow(rows, formula));
@@ -66,7 +71,7 @@ class BatchCore {
     const worker = startWorker();
     worker.onmessage = ({ data }) => {
       if (data.failed) this.#fail(worker, data.error);
-      else if (data.end) this.#answer(data.id, data.error);
+      else if (data.end) this.#answer(data.id, data.error, data.stoppedAtField);
       else this.#take(data.id, data.lines);
     };
     worker.onerror = (event) => {
@@ -85,10 +90,10 @@ class BatchCore {
     run.pieces.push(lines);
   }
 
-  #answer(id, error) {
+  #answer(id, error, stoppedAtField) {
     const run = this.#runs.get(id);
     this.#runs.delete(id);
-    run?.resolve({ text: run.text, pieces: run.pieces, error });
+    run?.resolve({ text: run.text, pieces: run.pieces, error, stoppedAtField });
   }
 
   #fail(worker, reason) {
@@ -96,7 +101,7 @@ class BatchCore {
     worker.terminate();
     this.#worker = null;
     const error = reason ? `计算核心出错，本次计算未完成：${reason}` : "计算核心出错，本次计算未完成。";
-    for (const run of this.#runs.values()) run.resolve({ text: null, error });
+    for (const run of this.#runs.values()) run.resolve({ text: null, error, stoppedAtField: false });
     this.#runs.clear();
   }
 }
@@ -138,9 +143,36 @@ function capitaliseFormula() {
   edt1.setSelectionRange(selectionStart, selectionEnd, selectionDirection);
 }
 
-function showErrorBox(text) {
+// What happens once the error box is closed, or null.
+let afterErrorBox = null;
+
+function showErrorBox(text, afterClose = null) {
   errorText.textContent = text;
+  afterErrorBox = afterClose;
   if (!errorBox.open) errorBox.showModal();
+}
+
+function errorBoxClosed() {
+  const then = afterErrorBox;
+  afterErrorBox = null;
+  then?.();
+}
+
+// Tab and Shift+Tab stay on the box's one button, as in a window's message box: Firefox would
+// otherwise take the focus to the dialog itself, where Enter does nothing.
+function keepTabOnOk(event) {
+  if (event.key !== "Tab") return;
+  event.preventDefault();
+  errorOk.focus();
+}
+
+// Shows the row that stopped the run after `written` output lines: selected, in view, with the
+// focus, so a person sees which one to mend among many. `rows` is the input box's text when the
+// run began (a Text); text changed since then no longer has that row where it was.
+function showStoppedRow(rows, written) {
+  const row = input.text === rows ? stoppedRow(rows.toString(), written) : null;
+  if (row === null) input.focus();
+  else input.showRange(row.from, row.to);
 }
 
 // The clipboard is read before the box is touched: a browser may refuse it, and then the rows
@@ -152,9 +184,10 @@ async function btn1Click() {
   const paste = ++lastPaste;
   let text;
   try {
-    text = await navigator.clipboard.readText();
+    text = await readClipboardText();
   } catch {
-    showErrorBox("浏览器拒绝读取剪贴板，输入框未作改动。");
+    // The box closes onto the input box, ready for the paste by hand.
+    showErrorBox("浏览器拒绝读取剪贴板，输入框未作改动。请在输入框中按 Ctrl+V 粘贴。", () => input.focus());
     return;
   }
   const rows = await textOf(linePieces(text));
@@ -188,7 +221,8 @@ function nextPaint() {
 async function btn3Click() {
   runsUnderway += 1;
   document.body.setAttribute("aria-busy", "true");
-  const result = await core.run(input.text, edt1.value);
+  const rows = input.text;
+  const result = await core.run(rows, edt1.value);
   runsUnderway -= 1;
   // The lines computed before a field that stopped the run stay in the box.
   if (result.text !== null) {
@@ -197,7 +231,14 @@ async function btn3Click() {
     await nextPaint();
   }
   if (runsUnderway === 0) document.body.setAttribute("aria-busy", "false");
-  if (result.error !== null) showErrorBox(result.error);
+  if (result.error === null) return;
+  const written = result.text === null ? 0 : result.text.lines - 1;
+  showErrorBox(result.error, result.stoppedAtField ? () => showStoppedRow(rows, written) : null);
+}
+
+// Leaving the page loses the rows: while the input box holds any, the browser asks first.
+function askBeforeLeaving(event) {
+  if (input.text.length > 0) event.preventDefault();
 }
 
 edt1.addEventListener("beforeinput", capitaliseInsertion);
@@ -208,4 +249,8 @@ edt1.addEventListener("compositionend", capitaliseFormula);
 document.getElementById("btn1").addEventListener("click", btn1Click);
 document.getElementById("btn2").addEventListener("click", btn2Click);
 document.getElementById("btn3").addEventListener("click", btn3Click);
+errorBox.addEventListener("keydown", keepTabOnOk);
+errorBox.addEventListener("close", errorBoxClosed);
+window.addEventListener("beforeunload", askBeforeLeaving);
+takeFileDrops(input, document.getElementById("mmo1"));
 input.focus();

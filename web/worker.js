@@ -2,6 +2,10 @@
 // core's module script, which defines createBatchCore.
 /* global createBatchCore */
 
+// How batchcalc_run says a run ended: every row computed, or a field that stopped it.
+const kEveryRow = 0;
+const kStoppedAtField = 1;
+
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 const corePromise = createBatchCore();
@@ -31,11 +35,17 @@ function readText(core, address, size) {
   return decoder.decode(core.HEAPU8.subarray(address, address + size));
 }
 
+// How batchcalc_begin and batchcalc_run_piece say a step ended: every row computed, or a field
+// that stopped the run.
+const kEveryRow = 0;
+const kStoppedAtField = 1;
+
 // A run comes as messages: { id, formula } begins it, { id, rows } gives each piece of the input
 // box's text, cut where a line ends, and { id, end } says the rows are all given. The answers:
-// { id, lines } with the output of each piece that gave any, then { id, end, error } with the
-// error box's text, or null when every row was computed. After a field that stopped the run, its
-// further pieces are passed over. One run at a time: a run begun ends the one before.
+// { id, lines } with the output of each piece that gave any, then { id, end, error,
+// stoppedAtField } with the error box's text, or null when every row was computed, and whether a
+// field stopped the run (at the row after the output's lines). After a stop, the run's further
+// pieces are passed over. One run at a time: a run begun ends the one before.
 let current = null;
 
 function callWithText(core, text, call) {
@@ -47,18 +57,20 @@ function callWithText(core, text, call) {
   }
 }
 
-function end(core, id, error) {
+function end(core, id, error, stoppedAtField = false) {
   current = null;
   core._batchcalc_end();
-  self.postMessage({ id, end: true, error });
+  self.postMessage({ id, end: true, error, stoppedAtField });
 }
 
 // After each step the core holds the output of the piece and, when the run stopped, the error
 // box's text.
-function answerStep(core, id, stopped) {
+function answerStep(core, id, stepEnd) {
   const lines = readText(core, core._batchcalc_box_text(), core._batchcalc_box_text_size());
   if (lines.length > 0) self.postMessage({ id, lines });
-  if (stopped) end(core, id, readText(core, core._batchcalc_error_text(), core._batchcalc_error_text_size()));
+  if (stepEnd === kEveryRow) return;
+  const error = readText(core, core._batchcalc_error_text(), core._batchcalc_error_text_size());
+  end(core, id, error, stepEnd === kStoppedAtField);
 }
 
 function take(core, { id, formula, rows }) {

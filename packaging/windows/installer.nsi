@@ -1,11 +1,19 @@
 ; The Windows installer: installs for the current user only, without administrator rights, and
-; registers an uninstaller in the user's list of programs. Built by scripts/package:
-; makensis -INPUTCHARSET UTF8 -DVERSION=1.2.3.4 -DTITLE=... -DPUBLISHER=... -DFILES=folder
-;          -DICON=batchcalc.ico -DOUTFILE=setup.exe installer.nsi
+; registers an uninstaller in the user's list of programs. It carries both builds and installs the
+; 64-bit programs on a 64-bit Windows, the 32-bit ones elsewhere; it is a 32-bit program itself,
+; so that every Windows starts it. Built by scripts/package:
+; makensis -INPUTCHARSET UTF8 -DVERSION=1.2.3.4 -DTITLE=... -DPUBLISHER=... -DFILES64=folder
+;          -DFILES32=folder -DICON=batchcalc.ico -DOUTFILE=setup.exe installer.nsi
 Unicode true
-Target amd64-unicode
+!ifdef TARGET
+  ; A 64-bit build of the same installer, for tests on a system that runs no 32-bit programs.
+  Target ${TARGET}
+!else
+  Target x86-unicode
+!endif
 SetCompressor /SOLID lzma
-; The installed files keep the times they have in FILES: the last commit's, as in the zip.
+; The installed files keep the times they have in FILES64 and FILES32: the last commit's, as in
+; the zips.
 SetDateSave on
 RequestExecutionLevel user
 ManifestDPIAware true
@@ -30,11 +38,13 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "Copyright (c) The BatchCalc authors
 
 !include MUI2.nsh
 !include FileFunc.nsh
+!include LogicLib.nsh
+!include x64.nsh
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\BatchCalc.exe"
-!insertmacro MUI_PAGE_LICENSE "${FILES}\LICENSE.txt"
+!insertmacro MUI_PAGE_LICENSE "${FILES64}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -52,7 +62,11 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "Copyright (c) The BatchCalc authors
   !insertmacro ${DO} "THIRD-PARTY.txt"
 !macroend
 !macro INSTALL_FILE NAME
-  File "${FILES}\${NAME}"
+  ${If} ${RunningX64}
+    File "${FILES64}\${NAME}"
+  ${Else}
+    File "${FILES32}\${NAME}"
+  ${EndIf}
 !macroend
 !macro REMOVE_FILE NAME
   Delete "$INSTDIR\${NAME}"

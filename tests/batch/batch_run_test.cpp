@@ -7,6 +7,7 @@
 
 #include "batch/full_stop.h"
 #include "calc/errors.h"
+#include "calc/number_text.h"
 #include "tests/support/expect_error.h"
 
 namespace batchcalc {
@@ -107,6 +108,42 @@ TEST(WithFullStop, AddsAStopAfterCharactersAboveFullStop) {
   EXPECT_EQ(WithFullStop("x "), "x ");
   EXPECT_EQ(WithFullStop("x/"), "x/.");
   EXPECT_EQ(WithFullStop(""), "");
+}
+
+// Several formulas over rows read once give, column by column, what a run of each formula alone
+// gives for the same row with commas; any other separator cuts the same fields.
+TEST(ColumnsRun, EachColumnIsTheRunOfItsFormula) {
+  const std::vector<std::string> formulas = {"A+2*(B+3*C)", "A/B", "C", "-A", "(A"};
+  const Lines rows = {"12,23,34", "1,0,2", "1.005,2.675,-3", "5,7", "1e300,1e-300,0"};
+  for (const char separator : {',', ';', '\t', '|'}) {
+    ColumnsRun columns(formulas, separator);
+    ASSERT_EQ(columns.Columns(), formulas.size());
+    for (const std::string& row : rows) {
+      std::string separated = row;
+      for (char& c : separated) c = c == ',' ? separator : c;
+      columns.ReadRow(separated);
+      for (std::size_t column = 0; column < formulas.size(); ++column) {
+        std::string text;
+        try {
+          text = FormatNumber(columns.Evaluate(column));
+        } catch (const CalcError&) {
+          text = kErrorLine;
+        }
+        EXPECT_EQ(text, RunLines({row}, formulas[column]).front())
+            << formulas[column] << " over " << row << " with separator " << int{separator};
+      }
+    }
+  }
+}
+
+TEST(ColumnsRun, UnreadableFieldThrowsAsTheRunDoes) {
+  ColumnsRun columns({"A"}, '\t');
+  EXPECT_TRUE(testing::ThrowsError<ConversionError>([&] { columns.ReadRow("1,5\t2"); },
+                                                    "'1,5' is not a valid floating point value"));
+  EXPECT_TRUE(testing::ThrowsError<ConversionError>([&] { columns.ReadRow("\t2"); },
+                                                    "'' is not a valid floating point value"));
+  EXPECT_TRUE(testing::ThrowsError<OverflowError>([&] { columns.ReadRow("1\t1e400"); },
+                                                  "Floating point overflow"));
 }
 
 }  // namespace

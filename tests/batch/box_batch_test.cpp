@@ -81,6 +81,30 @@ TEST(BoxBatch, FieldErrorKeepsTheLinesBeforeIt) {
   }
 }
 
+// The line of the row that stopped the run, so that the window and the page can select it.
+TEST(BoxBatch, UnreadableRowNamesItsLine) {
+  const struct {
+    std::string_view input;
+    std::string_view line_break;
+    std::string_view line;
+  } cases[] = {
+      {"1,2\r\n3,4\r\nabc\r\n5,6", kBoxLineBreak, "abc"},
+      {"x,1", kBoxLineBreak, "x,1"},
+      {"1,2\r\n\r\n  1e999,1 \r\n", kBoxLineBreak, "  1e999,1 "},
+      {"1,2\r3,4\r\n5", kBoxLineBreak, "1,2\r3,4"},
+      {"1\n2\n\n数据,1\n", kFileLineBreak, "数据,1"},
+  };
+  for (const auto& c : cases) {
+    std::string output;
+    try {
+      RunBatchOnText(c.input, "A", c.line_break, output);
+      ADD_FAILURE() << "no error for " << c.input;
+    } catch (const UnreadableRow& row) {
+      EXPECT_EQ(c.input.substr(row.line_offset, row.line_length), c.line) << c.input;
+    }
+  }
+}
+
 // Cuts `text` in two at every line break, the break ending the first piece or starting the second,
 // and runs the two pieces one after the other.
 TEST(BoxBatch, PiecesCutBetweenLinesGiveTheWholeTextsOutput) {

@@ -8,6 +8,7 @@
 
 #include "calc/errors.h"
 #include "calc/number_reading.h"
+#include "calc/text.h"
 #include "tests/support/expect_error.h"
 
 namespace batchcalc {
@@ -84,6 +85,26 @@ TEST(FieldCursor, FieldThatIsNoNumberNamesTheWholeField) {
     };
     EXPECT_TRUE(testing::ThrowsError<ConversionError>(read_all, c.message)) << c.text;
   }
+}
+
+// A tab-separated row that starts with an empty cell lost it to trimming, which moved every value
+// to the letter before its own: the separator stays at the ends, every other blank goes.
+TEST(TrimKeeping, KeepsTheSeparatorAtTheEnds) {
+  const struct {
+    std::string_view text;
+    char kept;
+    std::string_view trimmed;
+  } cases[] = {
+      {"\t5\t6\r", '\t', "\t5\t6"},
+      {" \t\t \r", '\t', "\t\t"},
+      {"5\t", '\t', "5\t"},
+      {"\t5\t", ',', "5"},
+      {" ,5, \r", ',', ",5,"},
+      {"\x01 5 \x1f", '\x1f', "5 \x1f"},
+      {"", '\t', ""},
+      {" \r", '\t', ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TrimKeeping(c.text, c.kept), c.trimmed) << c.text;
 }
 
 }  // namespace

@@ -39,6 +39,15 @@ TEST(ScanFormula, KeptCharactersLettersAndTheFactorBeforeALetter) {
       {"1e5", "1*[E]5"},
       {"x=y?", "[X][Y]"},
       {"=?!", ""},
+      // The signs a Chinese keyboard gives for the operators; ^ and square brackets still go.
+      {"A×B", "[A]*[B]"},
+      {"a÷b", "[A]/[B]"},
+      {"A−B", "[A]-[B]"},
+      {"2×A−(−B)÷C", "2*[A]-(-[B])/[C]"},
+      {"[A]^2", "[A]2"},
+      // A sign cut off at the end of the text is dropped like any other stray byte.
+      {"A\xC3", "[A]"},
+      {"A\xE2\x88", "[A]"},
   };
   for (const auto& c : cases) EXPECT_EQ(Scanned(c.formula), c.seen) << c.formula;
 }

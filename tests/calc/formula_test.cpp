@@ -53,6 +53,22 @@ TEST(SubstituteVariables, FullWidthFormsFoldToAscii) {
   EXPECT_EQ(EvaluateFormula(values, "A+2*（B+3*C）"), 262);
 }
 
+// Regression: × ÷ − from a Chinese keyboard were removed, so "A×B" over 1,2 gave 12.
+TEST(SubstituteVariables, MultiplicationDivisionAndMinusSignsFoldToOperators) {
+  const std::vector<double> values = {1, 2};
+  const SubstitutionCase cases[] = {
+      {"A×B", "1*2"},
+      {"A÷B", "1/2"},
+      {"A−B", "1-2"},
+      {"−A×（B÷2）", "-1*(2/2)"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SubstituteVariables(values, c.formula), c.text) << c.formula;
+  EXPECT_EQ(EvaluateFormula(values, "A×B"), 2);
+  EXPECT_EQ(EvaluateFormula(values, "A÷B"), 0.5);
+  EXPECT_EQ(EvaluateFormula(values, "A−B"), -1);
+}
+
 // A negative value is written in brackets, so it stays one operand after any operator.
 TEST(SubstituteVariables, NegativeValuesInBrackets) {
   const std::vector<double> values = {-3, 23, -0.0};

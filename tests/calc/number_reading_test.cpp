@@ -83,6 +83,23 @@ TEST(ReadNumber, NulByteInRejectedTextDoesNotCutTheMessage) {
 
 // Between the largest Double and the largest extended value a number cannot be stored; beyond
 // the extended range it is not a number.
+// A field of millions of bytes once filled the terminal with its message: ShortMessage quotes its
+// first 200 bytes and says how long it was, and leaves any shorter text whole.
+TEST(ConversionError, ShortMessageCutsALongText) {
+  const std::string exactly(200, '7');
+  EXPECT_EQ(ConversionError(exactly).ShortMessage(), NotANumber(exactly));
+  EXPECT_EQ(ConversionError("x").ShortMessage(), "'x' is not a valid floating point value");
+  const std::string digits(5'000'000, '1');
+  const std::string message = ConversionError(digits + "x").ShortMessage();
+  EXPECT_EQ(message, "'" + std::string(200, '1') +
+                         "' (the first 200 of 5000001 bytes) is not a valid floating point value");
+  std::string binary(3000, 'b');
+  binary[10] = '\0';
+  EXPECT_EQ(ConversionError(binary).ShortMessage(),
+            "'bbbbbbbbbb\xEF\xBF\xBD" + std::string(189, 'b') +
+                "' (the first 200 of 3000 bytes) is not a valid floating point value");
+}
+
 TEST(ReadNumber, OverflowAndExtendedRange) {
   const char* const overflows[] = {
       "1e400",

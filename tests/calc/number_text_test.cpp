@@ -13,6 +13,7 @@
 
 #include "calc/double_bits.h"
 #include "calc/number_reading.h"
+#include "tests/support/reference_number_text.h"
 #include "tests/support/sweep.h"
 
 namespace batchcalc {
@@ -107,52 +108,66 @@ TEST(AppendNumberPositional, WritesTheSameDigitsWithoutExponent) {
   EXPECT_EQ(largest, "179769313486232" + std::string(294, '0'));
 }
 
-// The digits the slow way: the library's 18 correctly rounded digits, cut by hand. Where the
-// standard library cannot print with a precision, {fmt} prints them.
-std::string ReferenceDigits(double magnitude) {
-  char buffer[40];
-#if defined(__cpp_lib_to_chars)
-  const auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17)
-          .ptr;
-#else
-  const auto end = fmt::format_to_n(buffer, sizeof buffer, "{:.17e}", magnitude).out;
-#endif
-  const std::string digits = std::string(1, buffer[0]) + std::string(buffer + 2, buffer + 19);
-  int exponent = std::stoi(std::string(buffer + 20, end)) + 1;
-  std::string kept = digits.substr(0, 15);
-  if (digits[15] >= '5') {
-    int i = 14;
-    while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9')
-      kept[static_cast<std::size_t>(i--)] = '0';
-    if (i < 0) {
-      kept = std::string(1, '1');  // every digit carried over
-      ++exponent;
-    } else {
-      ++kept[static_cast<std::size_t>(i)];
-    }
+// Rounding to a fixed number of decimals works on the 15-digit text, half away from zero, so the
+// binary value of 1.005 (1.00499999999999989...) still gives 1.01, as a person writes it.
+TEST(AppendNumberDecimals, RoundsTheTextHalfAwayFromZero) {
+  const struct {
+    double value;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      // Half-way cases that the binary value puts below the half.
+      {1.005, 2, "1.01"},
+      {2.675, 2, "2.68"},
+      {1.015, 2, "1.02"},
+      {0.125, 2, "0.13"},
+      {2.5, 0, "3"},
+      {0.5, 0, "1"},
+      {1.45, 1, "1.5"},
+      // Negative numbers round away from zero too; none gives "-0".
+      {-1.005, 2, "-1.01"},
+      {-2.5, 0, "-3"},
+      {-0.5, 0, "-1"},
+      {-0.4, 0, "0"},
+      {-0.001, 2, "0.00"},
+      {-0.005, 2, "-0.01"},
+      {-0.0, 2, "0.00"},
+      // Below the half, and carries through nines.
+      {1.004, 2, "1.00"},
+      {999.995, 2, "1000.00"},
+      {-9.95, 1, "-10.0"},
+      {0.0, 0, "0"},
+      // Filled with zeros up to N digits.
+      {3.0, 2, "3.00"},
+      {0.1, 3, "0.100"},
+      {262.0, 0, "262"},
+      // Results that the plain form writes in E notation come in fixed notation.
+      {1e20, 2, "100000000000000000000.00"},
+      {-1e20, 0, "-100000000000000000000"},
+      {1.5e-5, 2, "0.00"},
+      {1.5e-5, 5, "0.00002"},
+      {1.5e-5, 6, "0.000015"},
+      {-1.5e-5, 5, "-0.00002"},
+      {1.23456789012346e16, 1, "12345678901234600.0"},
+      // N = 15: the digits of the 15-digit text, then zeros.
+      {1.0 / 3, 15, "0.333333333333333"},
+      {2.0 / 3, 15, "0.666666666666667"},
+      {1.005, 15, "1.005000000000000"},
+      {1e-16, 15, "0.000000000000000"},
+      {5e-16, 15, "0.000000000000001"},
+      {-5e-16, 15, "-0.000000000000001"},
+      {123456789012345.0, 15, "123456789012345.000000000000000"},
+      {1.0 / 3, 0, "0"},
+      {2.0 / 3, 0, "1"},
+  };
+  for (const auto& c : cases) {
+    std::string text = "x";
+    AppendNumberDecimals(c.value, c.decimals, text);
+    EXPECT_EQ(text, std::string("x") + c.text) << c.value << " with " << c.decimals;
   }
-  while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
-  return kept + "e" + std::to_string(exponent);
-}
-
-// The digits of FormatNumber, read off its text, as 0.d1d2... x 10^D.
-std::string DigitsOf(const std::string& text) {
-  std::string digits;
-  int exponent = 0;
-  const auto e = text.find('E');
-  const std::string mantissa = text.substr(0, e);
-  const auto point = mantissa.find('.');
-  const std::string integer = mantissa.substr(0, point);
-  const std::string fraction = point == std::string::npos ? "" : mantissa.substr(point + 1);
-  digits = integer + fraction;
-  exponent = static_cast<int>(integer.size());
-  if (e != std::string::npos) exponent = std::stoi(text.substr(e + 1)) + 1;
-  const std::size_t leading_zeros = digits.find_first_not_of('0');
-  if (e == std::string::npos) exponent -= static_cast<int>(leading_zeros);
-  digits = digits.substr(leading_zeros);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  return digits + "e" + std::to_string(exponent);
+  std::string largest;
+  AppendNumberDecimals(DBL_MAX, 2, largest);
+  EXPECT_EQ(largest, "179769313486232" + std::string(294, '0') + ".00");
 }
 
 // Random magnitudes across the whole range and thick around powers of ten and digit boundaries.
@@ -174,7 +189,7 @@ TEST(FormatNumber, AgreesWithLibraryRounding) {
         break;
     }
     if (!std::isfinite(value) || value == 0) continue;
-    ASSERT_EQ(DigitsOf(FormatNumber(value)), ReferenceDigits(value)) << value;
+    ASSERT_EQ(testing::DigitsOf(FormatNumber(value)), testing::ReferenceDigits(value)) << value;
   }
 }
 

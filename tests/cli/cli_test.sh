@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end runs of the built batchcalc: standard output, standard error and exit status.
-# usage: cli_test.sh [EMULATOR...] BATCHCALC
+# usage: cli_test.sh VERSION [EMULATOR...] BATCHCALC
 set -u
+version=$1
+shift
 # Arguments beyond ASCII are UTF-8; Wine reads them in the locale's character set.
 export LC_ALL=C.UTF-8
 tool=("$@")
@@ -10,7 +12,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 checks=0
-usage='usage: batchcalc [OPTIONS] [--] FORMULA [FILE...]\n       batchcalc [OPTIONS] -f FORMULA_FILE [--] [FILE...]\n'
+# The tool names itself as started: batchcalc, or batchcalc-cli on Windows (where batchcalc would
+# start the window, BatchCalc.exe).
+tool_name=$(basename "${tool[-1]}" .exe)
+usage_of() { printf 'usage: %s [OPTIONS] [--] FORMULA [FILE...]\\n       %s [OPTIONS] -f FORMULA_FILE [--] [FILE...]\\n' "$1" "$1"; }
+usage=$(usage_of "$tool_name")
 
 # check NAME EXPECTED_STATUS EXPECTED_STDOUT EXPECTED_STDERR INPUT ARGS...
 check() {
@@ -43,6 +49,7 @@ check "bad field ends the run" 1 '3\n5\n7\n' "<stdin>:4: 'abc' is not a valid fl
   '1,2\n2,3\n3,4\nabc\n5,6\n' 'A+B'
 check "empty field ends the run" 1 '' "<stdin>:1: '' is not a valid floating point value.\n" '1,,2\n' 'A'
 check "field beyond the Double range" 1 '1\n' '<stdin>:2: Floating point overflow.\n' '1\n1e400\n' 'A'
+check "× ÷ − from a Chinese keyboard are operators" 0 '1.5\n' '' '1,2\n' 'A×B−A÷B'
 check "formula after --" 0 '-3\n' '' '3\n' -- '-A'
 check "E notation in results" 0 '1E20\n1.5E-5\n' '' '1e10,1e10\n3e-5,0.5\n' 'A*B'
 check "negative values" 0 '26\n5\n' '' '-3,23\n-2,3\n' 'B-A'
@@ -58,11 +65,27 @@ check "bad field in a file" 1 '3\n11\n' "bad:2: 'x' is not a valid floating poin
 printf '1,2\nx\n' > "$work/数据.csv"
 check "file name beyond ASCII" 1 '3\n' "数据.csv:2: 'x' is not a valid floating point value.\n" '' \
   'A+B' 数据.csv
-check "missing file" 2 '3\n' 'batchcalc: cannot open nofile: No such file or directory\n' '' 'A+B' data nofile
-check "missing formula" 2 '' "batchcalc: missing FORMULA\n$usage" ''
-check "unknown option" 2 '' "batchcalc: unknown option '-x'\n$usage" '' -x 'A'
-check "formula starting with minus needs --" 2 '' "batchcalc: unknown option '-A'\n$usage" '' '-A'
-check "version" 0 'batchcalc 1.0.0.0\n' '' '' --version
+check "missing file" 2 '3\n' "$tool_name: cannot open nofile: No such file or directory\n" '' 'A+B' data nofile
+check "missing formula" 2 '' "$tool_name: missing FORMULA\n$usage" ''
+check "unknown option" 2 '' "$tool_name: unknown option '-x'\n$usage" '' -x 'A'
+# Started by another name, the tool says that name: in its usage, its help and its messages.
+extension=
+[[ "${tool[-1]}" == *.exe ]] && extension=.exe
+cp "${tool[-1]}" "$work/calc-copy$extension"
+renamed=("${tool[@]}")
+renamed[-1]=$work/calc-copy$extension
+started_as=("${tool[@]}")
+tool=("${renamed[@]}")
+check "another name in messages" 2 '' "calc-copy: unknown option '-x'\n$(usage_of calc-copy)" '' -x
+tool=("${started_as[@]}")
+"${renamed[@]}" --help > "$work/help" 2> /dev/null
+checks=$((checks + 1))
+if ! grep -q '^usage: calc-copy \[OPTIONS\]' "$work/help" || ! grep -q ': calc-copy -- -A+B data.csv$' "$work/help" ||
+   grep -q batchcalc "$work/help"; then
+  failures=$((failures + 1)); echo "FAIL help under another name: $(cat "$work/help")"
+fi
+check "formula starting with minus needs --" 2 '' "$tool_name: unknown option '-A'\n$usage" '' '-A'
+check "version" 0 "batchcalc $version\\n" '' '' --version
 # The formula from a file: the file's text without a leading BOM and one final line break; every
 # argument is then a data file.
 printf 'A+2*(B+3*C)\n' > "$work/formula"
@@ -75,12 +98,12 @@ check "line breaks inside a formula file" 0 '3\n' '' '1,2\n' -f lines
 check "empty formula file" 0 'error\n' '<stdin>:1: 运算符过多或过少\n' '1,2\n' -v -f empty
 check "formula file, then data files only" 0 '-1\n3\n-1\n' '' '5,2\n' data -f crlf - data
 check "formula file after options end" 0 '-1\n' '' '' -f crlf -- data
-check "with a formula file FORMULA is a file" 2 '' 'batchcalc: cannot open A+B: No such file or directory\n' '' \
+check "with a formula file FORMULA is a file" 2 '' "$tool_name: cannot open A+B: No such file or directory\n" '' \
   -f formula A+B
-check "missing formula file" 2 '' 'batchcalc: cannot open nofile: No such file or directory\n' '1\n' -f nofile
-check "-f without FILE" 2 '' "batchcalc: missing FILE after '-f'\n$usage" '' A -f
-check "--formula-file without FILE" 2 '' "batchcalc: missing FILE after '--formula-file'\n$usage" '' --formula-file
-check "two formula files" 2 '' "batchcalc: more than one formula file\n$usage" '' -f formula -f formula
+check "missing formula file" 2 '' "$tool_name: cannot open nofile: No such file or directory\n" '1\n' -f nofile
+check "-f without FILE" 2 '' "$tool_name: missing FILE after '-f'\n$usage" '' A -f
+check "--formula-file without FILE" 2 '' "$tool_name: missing FILE after '--formula-file'\n$usage" '' --formula-file
+check "two formula files give two columns" 0 '262,-11\n' '' '12,23,34\n' -f formula -f crlf
 # A formula far longer than one argument may be (128 KiB on Linux): 300,000 letters.
 { printf A; yes +A | head -n 299999 | tr -d '\n'; } > "$work/long"
 check "formula file longer than any argument" 0 '300000\n-300000\n' '' '1\n-1\n' -f long
@@ -93,6 +116,126 @@ check "invalid UTF-8 in a field" 1 '2\n' "<stdin>:2: '\xff\xfe' is not a valid f
 check "CR-only line ends make one row" 1 '' "<stdin>:1: '2\r3' is not a valid floating point value.\n" \
   '1,2\r3,4\r' 'A+B'
 
+# The spreadsheet options. Standard output is compared byte for byte here: line breaks, a byte order
+# mark and the last line's break all matter to a spreadsheet that opens the result.
+# exact NAME EXPECTED_STATUS EXPECTED_STDOUT EXPECTED_STDERR INPUT ARGS...
+exact() {
+  local name=$1 status=$2 out=$3 err=$4 input=$5
+  shift 5
+  printf '%b' "$input" > "$work/in"
+  printf '%b' "$out" > "$work/want"
+  (cd "$work" && "${tool[@]}" "$@" < "$work/in" > "$work/out" 2> "$work/err")
+  local got_status=$?
+  sed -i '/^[0-9a-f]\{4\}:\(err\|fixme\|warn\):/d' "$work/err"
+  checks=$((checks + 1))
+  if [ "$got_status" != "$status" ] || ! cmp -s "$work/out" "$work/want" ||
+     [ "$(cat "$work/err")" != "$(printf '%b' "$err")" ]; then
+    failures=$((failures + 1))
+    echo "FAIL $name: status $got_status (want $status)"
+    echo "  stdout: $(od -c "$work/out" | head -8)"
+    echo "  want:   $(od -c "$work/want" | head -8)"
+    echo "  stderr: $(cat "$work/err")"
+    echo "  want:   $(printf '%b' "$err")"
+  fi
+}
+
+# -d
+exact "-d tab" 0 '3\n7\n' '' '1\t2\n3\t4\n' -d tab 'A+B'
+exact "-d \\\\t and --delimiter" 0 '3\n' '' '1\t2\n' -d '\t' 'A+B'
+exact "--delimiter ;" 0 '1.5\n' '' '1.5;2\n' --delimiter ';' 'A'
+exact "-d ; leaves a comma in the field" 1 '' "<stdin>:1: '1,5' is not a valid floating point value.\n" \
+  '1,5;2\n' -d ';' 'A'
+# Trimming takes blanks off a row's ends, but not the tabs that separate its empty first fields.
+exact "-d tab keeps an empty first field" 1 '' "<stdin>:1: '' is not a valid floating point value.\n" \
+  '\t2\t3\n' -d tab 'A'
+exact "-d tab, blanks and CR around the row" 0 '5\n' '' ' 2\t3 \r\n' -d tab 'A+B'
+exact "-d tab, results separated by tabs" 0 '3\t-1\n' '' '1\t2\n' -d tab -e 'A+B' -e 'A-B'
+for bad in 5 . + - e E ' '; do
+  exact "-d '$bad' can be part of a number" 2 '' "$tool_name: the delimiter '$bad' can be part of a number\n$usage" \
+    '' -d "$bad" 'A'
+done
+exact "-d of two characters" 2 '' "$tool_name: the delimiter must be one ASCII character or tab, not ';;'\n$usage" \
+  '' -d ';;' 'A'
+exact "-d of a full-width semicolon" 2 '' \
+  "$tool_name: the delimiter must be one ASCII character or tab, not '；'\n$usage" '' -d '；' 'A'
+exact "-d without CHAR" 2 '' "$tool_name: missing CHAR after '-d'\n$usage" '' 'A' -d
+
+# -H: each FILE's first line is a header; one header line is written, the formulas' names.
+exact "-H" 0 'A+B\n3\n' '' 'x,y\n1,2\n' -H 'A+B'
+exact "--header, a GBK header" 0 'A*B\n6\n' '' '\xca\xfd\xc1\xbf,\xb5\xa5\xbc\xdb\n2,3\n' --header 'A*B'
+printf 'qty,price\n1,2\n' > "$work/one"
+printf 'qty,price\r\n5,6\r\n' > "$work/two"
+exact "-H over several files: one header" 0 'A+B\n3\n11\n3\n' '' '' -H 'A+B' one two one
+exact "-H with standard input among files" 0 'A+B\n3\n7\n' '' 'head\n3,4\n' -H 'A+B' one -
+exact "-H names quoted as RFC 4180" 0 '"A,B","""A""",A;B\n12,1,12\n' '' 'h\n1,2\n' -H -e 'A,B' -e '"A"' -e 'A;B'
+exact "-H, a formula with a line break" 0 '"A+\nB"\n3\n' '' 'h\n1,2\n' -H -f lines
+exact "-H, header only" 0 'A\n' '' 'h\n' -H 'A'
+exact "-H, no input" 0 '' '' '' -H 'A'
+exact "-H, lines count from the header" 1 'A\n1\n' "<stdin>:3: 'x' is not a valid floating point value.\n" \
+  'h\n1\nx\n' -H 'A'
+
+# -a: every line as read, then the results; blank lines stay; each line keeps its break.
+exact "-a" 0 '1,2,3\n\n  \n3,4,7\n' '' '1,2\n\n  \n3,4\n' -a 'A+B'
+exact "--append, CR LF stays CR LF" 0 '1,2,3\r\n\r\n3,4,7\r\n' '' '1,2\r\n\r\n3,4\r\n' --append 'A+B'
+exact "-a, mixed line breaks" 0 '1,1\r\n2,2\n' '' '1\r\n2\n' -a 'A'
+exact "-a, last line without a break" 0 '1,2,3\n' '' '1,2' -a 'A+B'
+exact "-a, a byte order mark is kept" 0 '\xef\xbb\xbf1,2,3\n' '' '\xef\xbb\xbf1,2\n' -a 'A+B'
+exact "-a, spaces and tabs of the line as read" 0 ' 1, 2\t,3\n' '' ' 1, 2\t\n' -a 'A+B'
+exact "-a, failed rows" 0 '1,0,error\n4,2,2\n' '' '1,0\n4,2\n' -a 'A/B'
+exact "-a stops at a field that is not a number" 1 '1,1\n' "<stdin>:2: 'x' is not a valid floating point value.\n" \
+  '1\nx\n2\n' -a 'A'
+exact "-a, GBK text passes through" 1 '\xc6\xbb\xb9\xfb,2,error\n3,3,6\n' \
+  "<stdin>:1: '\xc6\xbb\xb9\xfb' is not a valid floating point value.\n" '\xc6\xbb\xb9\xfb,2\n3,3\n' -a -k -v 'A+B'
+exact "-H -a" 0 'qty,price,A*B\n1,2,2\n' '' '' -H -a 'A*B' one
+exact "-H -a, the first file's header with its CR LF" 0 'qty,price,A*B\r\n5,6,30\r\n1,2,2\n' '' '' -H -a 'A*B' two one
+exact "-H -a, a BOM of the first file" 0 '\xef\xbb\xbfh,A\n1,1\n' '' '\xef\xbb\xbfh\n1\n' -H -a 'A'
+exact "-H without -a writes no BOM" 0 'A\n1\n' '' '\xef\xbb\xbfh\n1\n' -H 'A'
+exact "a BOM of a later file is not copied" 0 '1,2,3\n1,2,3\n' '' '\xef\xbb\xbf1,2\n' -a 'A+B' data -
+
+# -e and -f: one column each, in their order.
+exact "-e three times" 0 '3,-1,0.5\n1,1,error\n' '' '1,2\n1,0\n' -e 'A+B' -e 'A-B' -e 'A/B'
+exact "-e and -f in their order" 0 '262,-11,262,35\n' '' '12,23,34\n' -f formula -e 'A-B' -f formula -e A+B
+exact "one -e is the plain run" 0 '2\nerror\n' '<stdin>:2: 被0除错误\n' '1,2\n1,0\n' -v -e 'A+B/B'
+exact "-v names the failed formula" 0 '1,error,error\n' \
+  '<stdin>:1: formula 2: 被0除错误\n<stdin>:1: formula 3: 表达式含有未知参数C\n' '1,0\n' -v -e 'A' -e 'A/B' -e 'C'
+exact "-e, files follow" 0 '3\n3\n' '' '' -e 'A+B' data data
+
+# --decimals: exactly N digits, rounded half away from zero from the 15-digit text.
+exact "--decimals 2" 0 '1.01\n2.68\n100000000000000000000.00\n0.00\n-1.01\n0.00\nerror\n3.00\n' '' \
+  '1.005,1\n2.675,1\n1e20,1\n-0.001,1\n-1.005,1\n1.5e-5,1\n1,0\n3,1\n' --decimals 2 'A/B'
+exact "--decimals 0" 0 '3\n-3\n0\n1\n' '' '2.5\n-2.5\n0.4\n0.5\n' --decimals 0 'A'
+exact "--decimals 15" 0 '0.333333333333333\n1.000000000000000\n' '' '1,3\n3,3\n' --decimals 15 'A/B'
+exact "--decimals out of range" 2 '' "$tool_name: --decimals takes a whole number from 0 to 15, not '16'\n$usage" \
+  '' --decimals 16 'A'
+
+# -k: a field that is not a number makes its row "error" in every column; exit status 1 at the end.
+exact "-k" 1 '3\nerror\nerror\nerror\nerror\n7\n' '' '1,2\nabc\n,,\n1,\n1e400,1\n3,4\n' -k 'A+B'
+exact "-k -v" 1 '3\nerror\nerror\nerror\nerror\n7\n' \
+  "<stdin>:2: 'abc' is not a valid floating point value.\n<stdin>:3: '' is not a valid floating point value.\n<stdin>:4: '' is not a valid floating point value.\n<stdin>:5: Floating point overflow.\n" \
+  '1,2\nabc\n,,\n1,\n1e400,1\n3,4\n' --keep-going -v 'A+B'
+exact "-k, every column" 1 'error,error\n' '' 'x\n' -k -e A -e A+1
+exact "-k, nothing wrong" 0 '2\nerror\n' '' '1,2\n1,0\n' -k 'A+B/B'
+exact "-k over several files" 1 '3\n11\nerror\n3\n' "bad:2: 'x' is not a valid floating point value.\n" '' \
+  -k -v 'A+B' data bad data
+
+
+# A field quoted in a message is cut to its first 200 bytes, with its length.
+long_field=$(printf '7%.0s' $(seq 1 300))x
+exact "long field cut in the message" 1 '1\n' \
+  "<stdin>:2: '$(printf '7%.0s' $(seq 1 200))' (the first 200 of 301 bytes) is not a valid floating point value.\n" \
+  "1\n$long_field\n" 'A'
+exact "long field cut under -k -v" 1 'error\n' \
+  "<stdin>:1: '$(printf '7%.0s' $(seq 1 200))' (the first 200 of 301 bytes) is not a valid floating point value.\n" \
+  "$long_field\n" -k -v -d ';' 'A'
+
+# All of them together, over a file as a spreadsheet writes it: a byte order mark, CR LF, a GBK
+# header, a blank line, a row of only delimiters, a field that is not a number and a failed formula.
+printf '\xef\xbb\xbf\xca\xfd\xc1\xbf\t\xb5\xa5\xbc\xdb\r\n2\t1.005\r\n\r\n3\t2.675\r\n\t\r\nx\t1\r\n4\t0\r\n' > "$work/sheet.txt"
+exact "all the options together" 1 \
+  '\xef\xbb\xbf\xca\xfd\xc1\xbf\t\xb5\xa5\xbc\xdb\tA*B\tA/B\r\n2\t1.005\t2.01\t1.99\r\n\r\n3\t2.675\t8.03\t1.12\r\n\t\terror\terror\r\nx\t1\terror\terror\r\n4\t0\t0.00\terror\r\n' \
+  "sheet.txt:5: '' is not a valid floating point value.\nsheet.txt:6: 'x' is not a valid floating point value.\nsheet.txt:7: formula 2: 被0除错误\n" \
+  '' -H -a -d tab -e 'A*B' -e 'A/B' -k --decimals 2 -v sheet.txt
+
 if [ "${#tool[@]}" -eq 1 ]; then
   # Only where the tool runs natively: write errors and a directory given as a file.
   checks=$((checks + 1))
@@ -101,8 +244,8 @@ if [ "${#tool[@]}" -eq 1 ]; then
   elif ! grep -q 'write error' "$work/err"; then
     failures=$((failures + 1)); echo "FAIL full disk: $(cat "$work/err")"
   fi
-  check "directory as a file" 2 '' 'batchcalc: cannot read .: Is a directory\n' '' 'A' .
-  check "directory as the formula file" 2 '' 'batchcalc: cannot read .: Is a directory\n' '' -f .
+  check "directory as a file" 2 '' "$tool_name: cannot read .: Is a directory\n" '' 'A' .
+  check "directory as the formula file" 2 '' "$tool_name: cannot read .: Is a directory\n" '' -f .
   checks=$((checks + 1))
   if printf '1\nx\n' | "${tool[@]}" A > /dev/full 2> "$work/err" || ! grep -q 'write error' "$work/err"; then
     failures=$((failures + 1)); echo "FAIL full disk before a bad field: $(cat "$work/err")"
@@ -114,13 +257,13 @@ if [ "${#tool[@]}" -eq 1 ]; then
   printf '1\n' | "${tool[@]}" A >&- 2> "$work/err"
   status=$?
   checks=$((checks + 1))
-  if [ "$status" -ne 2 ] || [ "$(cat "$work/err")" != 'batchcalc: write error: Bad file descriptor' ]; then
+  if [ "$status" -ne 2 ] || [ "$(cat "$work/err")" != "$tool_name: write error: Bad file descriptor" ]; then
     failures=$((failures + 1)); echo "FAIL closed standard output: status $status: $(cat "$work/err")"
   fi
   if [ "$(id -u)" -ne 0 ]; then
     printf '1\n' > "$work/secret"
     chmod 000 "$work/secret"
-    check "unreadable file" 2 '' 'batchcalc: cannot open secret: Permission denied\n' '' A secret
+    check "unreadable file" 2 '' "$tool_name: cannot open secret: Permission denied\n" '' A secret
   else
     echo "SKIP unreadable file: root reads every file"
   fi
@@ -146,11 +289,11 @@ if [ "${#tool[@]}" -eq 1 ]; then
     fi
   }
   if (ulimit -v 200000 && "${tool[@]}" A < /dev/null) 2> /dev/null; then
-    limited "line that cannot be held" 2 '1\n2' 'batchcalc: out of memory' \
+    limited "line that cannot be held" 2 '1\n2' "$tool_name: out of memory" \
       "head -c 300000000 /dev/zero | tr '\\0' 1"
     limited "line of 10,000,000 fields" 0 '1\n2\n1' '' "yes 1, | head -c 29999998 | tr -d '\\n'"
     { printf A; yes +A | head -n 9999999 | tr -d '\n'; } > "$work/huge"
-    limited "formula too long for memory" 2 '' 'batchcalc: out of memory' true -f "$work/huge"
+    limited "formula too long for memory" 2 '' "$tool_name: out of memory" true -f "$work/huge"
   else
     echo "SKIP out of memory: the tool does not start under an address-space limit (sanitizer build)"
   fi
@@ -168,12 +311,12 @@ if [ "${#tool[@]}" -eq 1 ]; then
            timeout 60 "${tool[@]}" A "$work/big" 2> "$work/err" | head -1 > /dev/null
            echo "${PIPESTATUS[0]}")
   checks=$((checks + 1))
-  if [ "$status" -ne 2 ] || [ "$(cat "$work/err")" != 'batchcalc: write error: Broken pipe' ]; then
+  if [ "$status" -ne 2 ] || [ "$(cat "$work/err")" != "$tool_name: write error: Broken pipe" ]; then
     failures=$((failures + 1)); echo "FAIL closed pipe, SIGPIPE ignored: status $status: $(cat "$work/err")"
   fi
   "${tool[@]}" --help > "$work/help" 2>&1
   checks=$((checks + 1))
-  grep -q '^usage: batchcalc' "$work/help" || { failures=$((failures + 1)); echo "FAIL help"; }
+  grep -q "^usage: $tool_name \\[OPTIONS\\]" "$work/help" || { failures=$((failures + 1)); echo "FAIL help"; }
 fi
 
 echo "$((checks - failures)) passed, $failures failed"

@@ -5,6 +5,7 @@
 # usage: parallel_pieces_test.sh BATCHCALC
 set -u
 tool=$(realpath "$1")
+rows_script=$(realpath "$(dirname "$0")/mixed_rows.awk")
 command -v parallel > /dev/null || { echo "FAIL: GNU parallel is not installed (scripts/setup)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -13,17 +14,7 @@ cd "$work" || exit 1
 export HOME=$work
 failures=0
 
-# Rows of every kind the tool meets: short and long numbers, a division by zero ("error"),
-# blank lines, CR LF line ends, more fields than the formula names.
-awk 'BEGIN {
-  srand(18);
-  for (i = 1; i <= 60000; ++i) {
-    if (i % 97 == 0) { print ""; continue }
-    if (i % 89 == 0) { printf "%d,0,1\r\n", i; continue }
-    if (i % 83 == 0) { printf "%.17f,12345678901234567890.5,%d,4,5\n", rand() * 1000, i; continue }
-    printf "%.*f,%d,%.3f\n", i % 7, (rand() - 0.5) * 2000, i, rand() * 10
-  }
-}' > rows
+awk -v seed=18 -f "$rows_script" > rows
 formula='A/B+2*(B+3*C)'
 
 "$tool" "$formula" rows > whole

@@ -48,6 +48,17 @@ case $target in
     seed '\x00A+B\n\xef\xbb\xbf1,2\r\n3,4\r5,6\n\x00,7\n\xff\xfe,1\n'
     seed '\xffA\n1\n\n  \n2'
     ;;
+  sheet_differential_fuzz)
+    # Header: the options, the chunk size less one and the decimals; then the formulas and data.
+    # Every option alone and all together over the rows of the batch tests, and a spreadsheet's
+    # file: a byte order mark, CR LF, a GBK header, a blank line, a row of delimiters, a bad field.
+    while IFS= read -r text; do
+      for options in '\x00' '\x01' '\x02' '\x04' '\x08' '\x10' '\x20' '\x30' '\x4f'; do
+        seed "$options\x07\x02A+B\nA/B\n$text"
+      done
+    done < <(literals "$tests/batch/batch_run_test.cpp")
+    seed '\x9f\x10\x02A*B\nA/B\nA,B\n\xef\xbb\xbf\xca\xfd\t\xb5\xa5\r\n2\t1.005\r\n\r\n\t\r\nx\t1\r\n4\t0\r\n1e20\t1'
+    ;;
   *)
     echo "seed_corpus.sh: unknown target $target" >&2
     exit 2

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Tests the release forms in dist/ as users install them: the Windows installer in a fresh Wine
-# prefix, the zip unpacked into a folder whose name has spaces and Chinese characters, the Debian
-# package unpacked, the page and the manual page. Run scripts/package first.
+# prefix of a 64-bit and of a 32-bit Windows, the zips unpacked into a folder whose name has
+# spaces and Chinese characters, the Debian package unpacked, the page and the manual page. Run
+# scripts/package first; tests/package/apt_test.sh installs the Debian package with apt.
 # usage: tests/package/package_test.sh [DIST_DIR]   (default: dist)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(cd "${1:-$root/dist}" && pwd)
-version=$(sed -n 's/^project(BatchCalc VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-title=$(sed -n 's/^ *VALUE "ProductName", "\(.*\)"$/\1/p' "$root/res/version_record.rc")
-publisher=$(sed -n 's/^ *VALUE "CompanyName", "\(.*\)"$/\1/p' "$root/res/version_record.rc")
-zip_file=$dist/BatchCalc-$version-win64.zip
-setup=$dist/BatchCalc-$version-win64-setup.exe
+# The version, title and publisher that scripts/package's build wrote.
+source "$root/build-release/packaging/release.env"
+zip64=$dist/BatchCalc-$version-win64.zip
+zip32=$dist/BatchCalc-$version-win32.zip
+setup=$dist/BatchCalc-$version-setup.exe
 deb_file=$dist/batchcalc_${version}_$(dpkg --print-architecture).deb
 page=$dist/BatchCalc-$version.html
 started=$SECONDS
@@ -21,10 +22,8 @@ own_prefix=false
 finish() {
   if [[ -n "$program_pid" ]]; then kill -9 "$program_pid" 2> /dev/null || true; fi
   # Only the Wine processes of this test's own prefix.
-  if $own_prefix; then
-    wineserver -k 2> /dev/null || true
-    xvfb_stop
-  fi
+  if $own_prefix; then wineserver -k 2> /dev/null || true; fi
+  if declare -F xvfb_stop > /dev/null; then xvfb_stop; fi
   rm -rf "$work"
 }
 trap finish EXIT
@@ -56,7 +55,7 @@ EOF
 
 # --- Checksums and the page ----------------------------------------------------------------------
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match dist/"
-for file in "$zip_file" "$setup" "$deb_file" "$page"; do
+for file in "$zip64" "$zip32" "$setup" "$deb_file" "$page"; do
   grep -q " ${file##*/}\$" "$dist/SHA256SUMS" || fail "SHA256SUMS lacks ${file##*/}"
 done
 grep -qx "BatchCalc $version" "$page" || fail "the page does not name version $version"
@@ -68,7 +67,7 @@ manual=$root/docs/batchcalc.1
 mandoc -T lint -W warning "$manual" || fail "mandoc -T lint reports the manual page"
 # Every option of --help is an item of the manual page, and every item of its list is an option
 # of --help ("--", the end of the options, aside).
-help_options() { "$1" --help | sed -n 's/^  \(-[a-z]\)\?,\? *\(--[a-z-]*\).*/\1 \2/p' | tr ' ' '\n' | sed '/^$/d' | sort -u; }
+help_options() { "$1" --help | sed -n 's/^  \(-[a-zA-Z]\)\?,\? *\(--[a-z-]*\).*/\1 \2/p' | tr ' ' '\n' | sed '/^$/d' | sort -u; }
 manual_options() {
   sed -n 's/^\.It Fl //p' "$manual" | grep -o 'Fl [^ ]*\|^[^ ]*' | sed 's/^Fl //; s/\\-/-/g; s/^/-/' |
     grep -vx -- '--' | sort -u
@@ -106,12 +105,47 @@ diff <(help_options "$tool") <(manual_options) ||
   fail "the options of --help (<) and of the manual page (>) differ"
 pass "the package holds its five files; the packaged batchcalc computes, and its --help agrees with its manual page"
 
-# --- Windows: a fresh Wine prefix on a private X server ------------------------------------------
+# --- Windows: fresh Wine prefixes on a private X server -----------------------------------------
+# Both builds are what a 64-bit and a 32-bit Windows start: their own DLLs only, Windows 7 on.
+for bits in 64 32; do
+  zip_tree=$work/zip$bits
+  unzip -q "$dist/BatchCalc-$version-win$bits.zip" -d "$zip_tree"
+  processor=x86_64
+  [[ $bits == 64 ]] || processor=i686
+  bash "$root/tests/win/imports_test.sh" objdump $processor "$zip_tree/BatchCalc-$version"/*.exe ||
+    fail "the programs of the win$bits zip ask Windows for what it may lack"
+done
+pass "the programs of both zips import only Windows 7's own DLLs"
+
 source "$root/scripts/wine-env"
+# The installer and the win32 zip's programs are 32-bit programs, which 32-bit Wine runs; where
+# it cannot start, the installer's script is tested as a 64-bit build of it, made here from the
+# zips' files, and the win32 zip's files only as files.
+wine32=false
+if wine32_runs; then
+  wine32=true
+  installer=$setup
+else
+  echo "package_test: NOT RUN: this machine's kernel runs no 32-bit programs, so neither the" \
+    "installer nor the win32 zip's programs run under Wine here; the installer's script runs as" \
+    "a 64-bit build of it" >&2
+  installer=$work/setup64.exe
+  makensis -INPUTCHARSET UTF8 -V2 -DTARGET=amd64-unicode "-DVERSION=$version" "-DTITLE=$title" \
+    "-DPUBLISHER=$publisher" "-DFILES64=$work/zip64/BatchCalc-$version" \
+    "-DFILES32=$work/zip32/BatchCalc-$version" "-DICON=$root/res/batchcalc.ico" \
+    "-DOUTFILE=$installer" "$root/packaging/windows/installer.nsi"
+fi
 # Shortcuts made in the prefix must not become menu entries of this machine's desktop.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe="
-wine_prepare "$work"
-own_prefix=true
+# A fresh prefix of a 64-bit (win64) or 32-bit (win32) Windows, the one before it ended.
+fresh_prefix() {
+  if $own_prefix; then
+    wineserver -k 2> /dev/null || true
+    wineserver -w 2> /dev/null || true
+  fi
+  wine_prepare "$work/$1" "$1"
+  own_prefix=true
+}
 xvfb_start
 caption_window() { xdotool search --name "^$title\$" 2> /dev/null | head -n 1; }
 window_up() { [[ -n "$(caption_window)" ]]; }
@@ -146,79 +180,104 @@ for line in sys.stdin:
         print(f"{match[1]}={text}")'
 }
 
-# The zip's files, to compare the installed ones with.
-zip_tree=$work/zip/BatchCalc-$version
-unzip -q "$zip_file" -d "$work/zip"
-
 # --- The installer -------------------------------------------------------------------------------
 [[ "$(version_record "$setup" ProductVersion)" == "$version" ]] || fail "the installer's version record is not $version"
-programs=$(user_folder LOCALAPPDATA)/Programs/BatchCalc
-shortcut="$(user_folder APPDATA)/Microsoft/Windows/Start Menu/Programs/$title.lnk"
-wine "$setup" /S
-wineserver -w
-installed=$(cd "$programs" && ls | sort | tr '\n' ' ')
-[[ "$installed" == "BatchCalc.exe BatchCalc.html LICENSE.txt README.txt THIRD-PARTY.txt batchcalc-cli.exe uninstall.exe " ]] ||
-  fail "the installer put [$installed] into $programs"
-for file in "$programs"/*; do
-  [[ "${file##*/}" == uninstall.exe ]] || cmp -s "$file" "$zip_tree/${file##*/}" ||
-    fail "the installed ${file##*/} is not the zip's"
-done
-[[ -f "$shortcut" ]] || fail "no Start-menu shortcut $shortcut"
-values=$(uninstall_values)
-program_w=$(winepath -w "$programs")
-for expected in "DisplayName=$title" "DisplayVersion=$version" "Publisher=$publisher" \
-  "DisplayIcon=\"$program_w\\BatchCalc.exe\",0" "UninstallString=\"$program_w\\uninstall.exe\"" \
-  "QuietUninstallString=\"$program_w\\uninstall.exe\" /S"; do
-  grep -qxF -- "$expected" <<< "$values" || fail "the uninstall key lacks [$expected]: [$values]"
-done
-size=$(sed -n 's/^EstimatedSize=//p' <<< "$values")
-((16#${size:-0} > 1000)) || fail "the uninstall key's EstimatedSize is [$size] KiB"
-pass "/S installs the program, the shortcut and the uninstall key"
-expect_window "the installed program, started from its shortcut" start /wait "$(winepath -w "$shortcut")"
-pass "the installed program's window appears when started from the Start-menu shortcut"
-wine "$programs/uninstall.exe" /S
-wineserver -w
-[[ ! -e "$programs" ]] || fail "the uninstaller left $programs: $(ls -A "$programs")"
-[[ ! -e "$shortcut" ]] || fail "the uninstaller left the shortcut"
-[[ -z "$(uninstall_values)" ]] || fail "the uninstaller left the uninstall key"
-pass "/S uninstalls: no program folder, no shortcut, no uninstall key"
-
-# --- The zip, unpacked into a folder whose name has spaces and Chinese characters ----------------
-listing=$(unzip -Z1 "$zip_file" | sort | tr '\n' ' ')
-folder=BatchCalc-$version
-[[ "$listing" == "$folder/ $folder/BatchCalc.exe $folder/BatchCalc.html $folder/LICENSE.txt $folder/README.txt $folder/THIRD-PARTY.txt $folder/batchcalc-cli.exe " ]] ||
-  fail "the zip holds [$listing]"
-unpacked="$work/下载 的 文件/批量 计算"
-mkdir -p "$unpacked"
-unzip -q "$zip_file" -d "$unpacked"
-program_dir=$unpacked/$folder
-readme=$program_dir/README.txt
-[[ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" == efbbbf ]] || fail "README.txt does not start with a byte order mark"
-(($(grep -c $'\r$' "$readme") == $(wc -l < "$readme"))) || fail "README.txt has lines without CR LF"
-grep -q "$version" "$readme" || fail "README.txt does not name version $version"
-for notice in "$root"/packaging/notices/*.txt; do
-  grep -qF "$(head -n 1 "$notice")" "$program_dir/THIRD-PARTY.txt" ||
-    fail "THIRD-PARTY.txt lacks the notice ${notice##*/}"
-done
-cmp -s <(tr -d '\r' < "$program_dir/LICENSE.txt") "$root/LICENSE" || fail "LICENSE.txt is not the licence"
-cmp -s "$program_dir/BatchCalc.html" "$page" || fail "the zip's BatchCalc.html is not BatchCalc-$version.html"
-for program in BatchCalc.exe batchcalc-cli.exe; do
-  for field in FileVersion ProductVersion; do
-    [[ "$(version_record "$program_dir/$program" $field)" == "$version" ]] ||
-      fail "the $field of $program's version record is not $version"
+objdump -p "$setup" | grep -q 'file format pei-i386$' || fail "the installer is not a 32-bit program, which every Windows starts"
+# test_installer BITS: in a fresh prefix of that Windows, /S installs the programs of the zip of
+# those bits, the shortcut starts the window, and /S uninstalls everything again.
+test_installer() {
+  local bits=$1
+  fresh_prefix "win$bits"
+  local zip_tree=$work/zip$bits/BatchCalc-$version
+  local programs shortcut
+  programs=$(user_folder LOCALAPPDATA)/Programs/BatchCalc
+  shortcut="$(user_folder APPDATA)/Microsoft/Windows/Start Menu/Programs/$title.lnk"
+  wine "$installer" /S
+  wineserver -w
+  local installed
+  installed=$(cd "$programs" && ls | sort | tr '\n' ' ')
+  [[ "$installed" == "BatchCalc.exe BatchCalc.html LICENSE.txt README.txt THIRD-PARTY.txt batchcalc-cli.exe uninstall.exe " ]] ||
+    fail "the installer put [$installed] into $programs"
+  for file in "$programs"/*; do
+    [[ "${file##*/}" == uninstall.exe ]] || cmp -s "$file" "$zip_tree/${file##*/}" ||
+      fail "the installed ${file##*/} is not the win$bits zip's"
   done
-  [[ "$(version_record "$program_dir/$program" OriginalFilename)" == "$program" ]] ||
-    fail "the version record of $program names another file"
-done
-cli=$program_dir/batchcalc-cli.exe
-[[ "$(printf '12,23,34\r\n' | wine "$cli" 'A+2*(B+3*C)' | tr -d '\r')" == 262 ]] ||
-  fail "batchcalc-cli.exe does not compute 262 from standard input"
-printf '1,2\r\n5,0\r\n' > "$program_dir/数据 行.csv"
-[[ "$(cd "$program_dir" && wine "$cli" -v 'A/B' '数据 行.csv' 2>&1 | tr -d '\r')" == $'0.5\nerror\n数据 行.csv:2: 被0除错误' ]] ||
-  fail "batchcalc-cli.exe does not compute the rows of a file with a Chinese name"
-[[ "$(wine "$cli" --version | tr -d '\r')" == "batchcalc $version" ]] || fail "batchcalc-cli.exe --version is not $version"
-pass "batchcalc-cli.exe computes rows from standard input and from a file in $unpacked"
-expect_window "BatchCalc.exe from the unpacked zip" "$program_dir/BatchCalc.exe"
-pass "BatchCalc.exe's window appears when started from $unpacked"
+  [[ -f "$shortcut" ]] || fail "no Start-menu shortcut $shortcut"
+  local values program_w size
+  values=$(uninstall_values)
+  program_w=$(winepath -w "$programs")
+  for expected in "DisplayName=$title" "DisplayVersion=$version" "Publisher=$publisher" \
+    "DisplayIcon=\"$program_w\\BatchCalc.exe\",0" "UninstallString=\"$program_w\\uninstall.exe\"" \
+    "QuietUninstallString=\"$program_w\\uninstall.exe\" /S"; do
+    grep -qxF -- "$expected" <<< "$values" || fail "the uninstall key lacks [$expected]: [$values]"
+  done
+  size=$(sed -n 's/^EstimatedSize=//p' <<< "$values")
+  ((16#${size:-0} > 1000)) || fail "the uninstall key's EstimatedSize is [$size] KiB"
+  pass "/S installs the win$bits programs, the shortcut and the uninstall key on a $bits-bit Windows"
+  expect_window "the installed program, started from its shortcut" start /wait "$(winepath -w "$shortcut")"
+  pass "the installed program's window appears when started from the Start-menu shortcut"
+  wine "$programs/uninstall.exe" /S
+  wineserver -w
+  [[ ! -e "$programs" ]] || fail "the uninstaller left $programs: $(ls -A "$programs")"
+  [[ ! -e "$shortcut" ]] || fail "the uninstaller left the shortcut"
+  [[ -z "$(uninstall_values)" ]] || fail "the uninstaller left the uninstall key"
+  pass "/S uninstalls: no program folder, no shortcut, no uninstall key"
+}
+
+# --- A zip, unpacked into a folder whose name has spaces and Chinese characters ----------------
+# test_zip BITS RUN, in the prefix of that Windows that test_installer left; the programs run
+# when RUN is true.
+test_zip() {
+  local bits=$1 run=$2
+  local zip_file=$dist/BatchCalc-$version-win$bits.zip
+  local folder=BatchCalc-$version
+  local listing
+  listing=$(unzip -Z1 "$zip_file" | sort | tr '\n' ' ')
+  [[ "$listing" == "$folder/ $folder/BatchCalc.exe $folder/BatchCalc.html $folder/LICENSE.txt $folder/README.txt $folder/THIRD-PARTY.txt $folder/batchcalc-cli.exe " ]] ||
+    fail "the win$bits zip holds [$listing]"
+  local unpacked="$work/下载 的 文件/批量 计算 $bits"
+  mkdir -p "$unpacked"
+  unzip -q "$zip_file" -d "$unpacked"
+  local program_dir=$unpacked/$folder
+  local readme=$program_dir/README.txt
+  [[ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" == efbbbf ]] || fail "README.txt does not start with a byte order mark"
+  (($(grep -c $'\r$' "$readme") == $(wc -l < "$readme"))) || fail "README.txt has lines without CR LF"
+  grep -q "$version" "$readme" || fail "README.txt does not name version $version"
+  for notice in "$root"/packaging/notices/*.txt; do
+    grep -qF "$(head -n 1 "$notice")" "$program_dir/THIRD-PARTY.txt" ||
+      fail "THIRD-PARTY.txt lacks the notice ${notice##*/}"
+  done
+  cmp -s <(tr -d '\r' < "$program_dir/LICENSE.txt") "$root/LICENSE" || fail "LICENSE.txt is not the licence"
+  cmp -s "$program_dir/BatchCalc.html" "$page" || fail "the zip's BatchCalc.html is not BatchCalc-$version.html"
+  for program in BatchCalc.exe batchcalc-cli.exe; do
+    for field in FileVersion ProductVersion; do
+      [[ "$(version_record "$program_dir/$program" $field)" == "$version" ]] ||
+        fail "the $field of $program's version record is not $version"
+    done
+    [[ "$(version_record "$program_dir/$program" OriginalFilename)" == "$program" ]] ||
+      fail "the version record of $program names another file"
+  done
+  pass "the win$bits zip holds its files with their version records"
+  $run || return 0
+  local cli=$program_dir/batchcalc-cli.exe
+  [[ "$(printf '12,23,34\r\n' | wine "$cli" 'A+2*(B+3*C)' | tr -d '\r')" == 262 ]] ||
+    fail "batchcalc-cli.exe does not compute 262 from standard input"
+  printf '1,2\r\n5,0\r\n' > "$program_dir/数据 行.csv"
+  [[ "$(cd "$program_dir" && wine "$cli" -v 'A/B' '数据 行.csv' 2>&1 | tr -d '\r')" == $'0.5\nerror\n数据 行.csv:2: 被0除错误' ]] ||
+    fail "batchcalc-cli.exe does not compute the rows of a file with a Chinese name"
+  [[ "$(wine "$cli" --version | tr -d '\r')" == "batchcalc $version" ]] || fail "batchcalc-cli.exe --version is not $version"
+  pass "the win$bits zip's batchcalc-cli.exe computes rows from standard input and from a file in $unpacked"
+  expect_window "BatchCalc.exe from the unpacked zip" "$program_dir/BatchCalc.exe"
+  pass "the win$bits zip's BatchCalc.exe's window appears when started from $unpacked"
+}
+
+test_installer 64
+test_zip 64 true
+if $wine32; then
+  test_installer 32
+  test_zip 32 true
+else
+  test_zip 32 false
+fi
 
 pass "passed in $((SECONDS - started)) s"

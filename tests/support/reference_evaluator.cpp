@@ -127,7 +127,7 @@ double ReferenceEvaluateExpression(std::string_view text) {
 }
 
 std::string ReferenceSubstitute(const double* values, std::size_t count, std::string_view formula) {
-  std::string text = FoldFullWidth(formula);
+  std::string text = FoldToAscii(formula);
   UpperCaseAscii(text);
   for (std::size_t p = text.size(); p-- > 0;) {
     const char c = text[p];

@@ -1,0 +1,165 @@
+#include "cli/sheet.h"
+
+#include "batch/line_walker.h"
+#include "calc/errors.h"
+#include "calc/number_text.h"
+#include "calc/text.h"
+#include "cli/input.h"
+
+namespace batchcalc::cli {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// A line as read, without its line break, and the break it had: LF, or CR LF. A CR at the end of
+// the input's last line, which has no LF, counts as its break too.
+struct SplitLine {
+  std::string_view text;
+  std::string_view line_break;
+};
+
+SplitLine SplitBreak(std::string_view line) {
+  if (line.ends_with('\r')) return {line.substr(0, line.size() - 1), kCrLf};
+  return {line, kFileLineBreak};
+}
+
+}  // namespace
+
+std::string QuotedName(std::string_view name, char delimiter) {
+  if (name.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string_view::npos) {
+    return std::string(name);
+  }
+  std::string quoted = "\"";
+  for (const char c : name) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+SheetComputer::SheetComputer(const std::vector<std::string>& formulas, const Sheet& sheet,
+                             bool verbose)
+    : run_(formulas, sheet.delimiter),
+      formulas_(std::make_shared<const std::vector<std::string>>(formulas)),
+      sheet_(sheet),
+      verbose_(verbose) {}
+
+std::unique_ptr<ChunkComputer> SheetComputer::Copy() const {
+  return std::make_unique<SheetComputer>(*this);
+}
+
+std::string SheetComputer::Preamble(const Chunk& first) const {
+  std::string text;
+  if (sheet_.append && first.byte_order_mark) text += kByteOrderMark;
+  if (!sheet_.header) return text;
+  std::string_view line_break = kFileLineBreak;
+  if (sheet_.append) {
+    const std::string_view lines = first.Text();
+    const SplitLine header = SplitBreak(lines.substr(0, lines.find('\n')));
+    text += header.text;
+    text += sheet_.delimiter;
+    line_break = header.line_break;
+  }
+  for (std::size_t column = 0; column < formulas_->size(); ++column) {
+    if (column > 0) text += sheet_.delimiter;
+    text += QuotedName((*formulas_)[column], sheet_.delimiter);
+  }
+  text += line_break;
+  return text;
+}
+
+void SheetComputer::Compute(Chunk& chunk) {
+  chunk.ClearResults();
+  LineWalker lines(chunk.Text(), kFileLineBreak);
+  std::string_view line;
+  if (sheet_.header && chunk.starts_input && lines.Next(line)) ++chunk.lines;
+  while (lines.Next(line)) {
+    const std::size_t number = ++chunk.lines;
+    const std::size_t kept = chunk.output.size();
+    try {
+      if (!ComputeLine(line, number, chunk)) return;
+    } catch (...) {
+      // Out of memory, as in ComputeChunk: the lines before this one are still written.
+      chunk.output.resize(kept);
+      chunk.failure = std::current_exception();
+      return;
+    }
+  }
+}
+
+bool SheetComputer::ComputeLine(std::string_view line, std::size_t number, Chunk& chunk) {
+  const SplitLine split = SplitBreak(line);
+  // Only the delimiter's own character stays at the ends: a tab-separated row keeps its empty
+  // first and last fields, which would otherwise move every value to another letter.
+  const std::string_view row = TrimKeeping(split.text, sheet_.delimiter);
+  std::string& out = chunk.output;
+  const std::string_view line_break = sheet_.append ? split.line_break : kFileLineBreak;
+  if (row.empty()) {
+    // A blank line keeps its place with -a, so that output line N belongs to input line N.
+    if (sheet_.append) {
+      out += split.text;
+      out += line_break;
+    }
+    return true;
+  }
+  line_notes_.clear();
+  bool readable = true;
+  try {
+    run_.ReadRow(row);
+  } catch (const CalcError& error) {
+    if (!sheet_.keep_going) {
+      chunk.notes.push_back({out.size(), number, FieldNote(error)});
+      chunk.stopped = true;
+      return false;
+    }
+    readable = false;
+    chunk.field_failed = true;
+    if (verbose_) line_notes_.push_back(FieldNote(error));
+  }
+  if (sheet_.append) {
+    out += split.text;
+    out += sheet_.delimiter;
+  }
+  if (readable) {
+    AppendResults(out);
+  } else {
+    AppendErrors(out);
+  }
+  out += line_break;
+  for (std::string& message : line_notes_) {
+    chunk.notes.push_back({out.size(), number, std::move(message)});
+  }
+  return true;
+}
+
+void SheetComputer::AppendResults(std::string& out) {
+  for (std::size_t column = 0; column < run_.Columns(); ++column) {
+    if (column > 0) out += sheet_.delimiter;
+    try {
+      const double value = run_.Evaluate(column);
+      if (sheet_.decimals) {
+        AppendNumberDecimals(value, *sheet_.decimals, out);
+      } else {
+        AppendNumber(value, out);
+      }
+    } catch (const CalcError& error) {
+      out += kErrorLine;
+      if (!verbose_) continue;
+      // With several formulas a note says which one failed.
+      std::string message = error.what();
+      if (run_.Columns() > 1) message = "formula " + std::to_string(column + 1) + ": " + message;
+      line_notes_.push_back(std::move(message));
+    }
+  }
+}
+
+void SheetComputer::AppendErrors(std::string& out) const {
+  for (std::size_t column = 0; column < run_.Columns(); ++column) {
+    if (column > 0) out += sheet_.delimiter;
+    out += kErrorLine;
+  }
+}
+
+}  // namespace batchcalc::cli
