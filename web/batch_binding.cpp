@@ -55,9 +55,6 @@ RunEnd Guarded(Step&& step) {
   }
 }
 
-// How a run ended, as batchcalc_run returns it.
-enum RunEnd : int { kEveryRow = 0, kStoppedAtField = 1, kOutOfMemory = 2 };
-
 }  // namespace
 
 extern "C" {
