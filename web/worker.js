@@ -2,10 +2,6 @@
 // core's module script, which defines createBatchCore.
 /* global createBatchCore */
 
-// How batchcalc_run says a run ended: every row computed, or a field that stopped it.
-const kEveryRow = 0;
-const kStoppedAtField = 1;
-
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 const corePromise = createBatchCore();
