@@ -9,6 +9,8 @@
 
 namespace batchcalc {
 
+class BatchRun;
+
 // A field of a text's row could not be read: the field's error message, and where the row's line
 // stands in the text (in bytes, without its line break), so that a box can show the user which
 // row to mend.
@@ -28,6 +30,14 @@ class UnreadableRow : public CalcError {
 // computed before it.
 void RunBatchOnText(std::string_view input_text, std::string_view formula,
                     std::string_view line_break, std::string& output_text);
+
+// The same for one piece of a text cut between its lines, with `run` carrying the formula from
+// piece to piece: the pieces of a text, given in order, give the pieces of its output, which
+// joined are RunBatchOnText's output of the whole text. A line break that ends a piece may stay
+// at its end or start the next one, since a blank line gives nothing. An UnreadableRow's line
+// stands where it does in the piece.
+void RunBatchOnPiece(BatchRun& run, std::string_view piece, std::string_view line_break,
+                     std::string& output_text);
 
 // The run over the window's input box, whose lines break at CR LF, into its output box.
 inline void RunBatchOnBoxText(std::string_view input_text, std::string_view formula,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_run.h"
 #include "calc/errors.h"
 #include "tests/support/expect_error.h"
 
@@ -102,6 +103,42 @@ TEST(BoxBatch, UnreadableRowNamesItsLine) {
       EXPECT_EQ(c.input.substr(row.line_offset, row.line_length), c.line) << c.input;
     }
   }
+}
+
+// Cuts `text` in two at every line break, the break ending the first piece or starting the second,
+// and runs the two pieces one after the other.
+TEST(BoxBatch, PiecesCutBetweenLinesGiveTheWholeTextsOutput) {
+  const char* const inputs[] = {
+      "1,2\n\n   \n3,4\n5\n6,0\n",
+      "\n\n1,2\n3,4",
+      "12,23,34\n1,2,3\n-3,4,5.5\n\n",
+  };
+  for (const std::string input : inputs) {
+    std::string whole;
+    RunBatchOnText(input, "A/B+C", kFileLineBreak, whole);
+    for (std::size_t at = input.find('\n'); at != std::string::npos;
+         at = input.find('\n', at + 1)) {
+      for (const std::size_t cut : {at, at + 1}) {
+        BatchRun run("A/B+C");
+        std::string first = "old";
+        std::string second = "old";
+        RunBatchOnPiece(run, input.substr(0, cut), kFileLineBreak, first);
+        RunBatchOnPiece(run, input.substr(cut), kFileLineBreak, second);
+        EXPECT_EQ(first + second, whole) << input << " cut at " << cut;
+      }
+    }
+  }
+}
+
+TEST(BoxBatch, FieldErrorInALaterPieceKeepsThatPiecesLinesBeforeIt) {
+  BatchRun run("A+B");
+  std::string output;
+  RunBatchOnPiece(run, "1,2\n3,4", kFileLineBreak, output);
+  EXPECT_EQ(output, "3\n7\n");
+  EXPECT_TRUE(testing::ThrowsError<CalcError>(
+      [&] { RunBatchOnPiece(run, "\n5,6\nx,1\n7,8", kFileLineBreak, output); },
+      "'x' is not a valid floating point value"));
+  EXPECT_EQ(output, "11\n");
 }
 
 }  // namespace
