@@ -82,7 +82,8 @@ keys() { xdotool key --delay 40 "$@"; }
 type_text() { xdotool type --delay 30 "$1"; }
 
 # The X clipboard, line breaks as X programs see them.
-clipboard() { xclip -selection clipboard -o 2> /dev/null | tr -d '\r'; }
+# A read whose owner does not answer gives up after a while, so that the wait around it tries again.
+clipboard() { timeout 30 xclip -selection clipboard -o 2> /dev/null | tr -d '\r'; }
 clipboard_holds() { [[ "$(clipboard)" == "$1" ]]; }
 # Puts text on the X clipboard and waits until it is served.
 set_clipboard() {
