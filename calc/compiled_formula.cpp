@@ -13,111 +13,126 @@ namespace batchcalc {
 namespace {
 
 // Stands for a letter's value in the arithmetic text while it is planned: any number would do.
-constexpr char kSlotMark = '0';
+constexpr char kMark[] = "0";
+// Stands for a negative value, which the text path writes in brackets: "(-digits)".
+constexpr char kNegativeMark[] = "(-0)";
 
-// The longest text a formula's character can become: a letter after a digit is "*" and its mark,
-// a unary minus is "0-".
-constexpr std::size_t kLongestCleaned = 2;
+// The longest text a formula's character can become: "*" and a negative value's mark, cleaned
+// to "(0-0)".
+constexpr std::size_t kLongestCleaned = 6;
+
+void AppendCleanedText(std::string_view text, std::string& cleaned) {
+  for (const char c : text) AppendCleaned(c, cleaned);
+}
 
 }  // namespace
 
+// Planning once gives every row the value, or the error, of its own text when three checks hold:
+// 1. Every letter's mark is a number run of its own (MarksStandAlone). A value that is not
+//    negative is written as one number run in the mark's place: the same pieces, so the same
+//    checks and the same steps.
+// 2. The text with the marks passes the checks and its numbers can be read (TryPlanSteps). A
+//    text that fails is left to the rows, whose messages quote their own values.
+// 3. A negative value is written "(-digits)", cleaned to the group "(0-digits)". With every
+//    letter written so, the steps are those of the marks, with each group's own subtraction
+//    joining its 0 and its digits before any other step touches them (GroupsJoinFirst). A
+//    group's subtraction is planned at its closing bracket from the runs that reach its 0 then,
+//    which another letter's group, joining only its own two operands, does not change: so every
+//    mix of signs reduces as the marks do.
+// A row then only reads each value back as its text would (OperandFor) and applies the steps.
+// A row without a value for some letter takes the text path, which names the letter.
 CompiledFormula::CompiledFormula(std::string_view formula) {
   auto plan = std::make_shared<Plan>();
   plan->formula = formula;
-  // The row's arithmetic text as the text path would clean it, with a mark for every letter.
-  std::string arithmetic;
-  arithmetic.reserve(kLongestCleaned * formula.size() + 1);
-  std::size_t letters = 0;
+  std::string marked;
+  std::string grouped;
+  marked.reserve(kLongestCleaned * formula.size() + 1);
+  grouped.reserve(kLongestCleaned * formula.size() + 1);
+  std::vector<std::size_t> mark_at;
   ScanFormula(
-      formula, [](char) {}, [&letters](std::size_t) { ++letters; });
-  plan->slots.reserve(letters);
-  std::vector<std::size_t> slot_at;
-  slot_at.reserve(letters);
-  ScanFormula(
-      formula, [&](char c) { AppendCleaned(c, arithmetic); },
+      formula,
+      [&](char c) {
+        AppendCleaned(c, marked);
+        AppendCleaned(c, grouped);
+      },
       [&](std::size_t variable) {
-        slot_at.push_back(arithmetic.size());
+        mark_at.push_back(marked.size());
         plan->slots.push_back({0, static_cast<std::uint32_t>(variable)});
         plan->values_needed = std::max(plan->values_needed, variable + 1);
-        AppendCleaned(kSlotMark, arithmetic);
+        AppendCleanedText(kMark, marked);
+        AppendCleanedText(kNegativeMark, grouped);
       });
-
-  // Planning once gives every row the value, or the error, of its own text only where any value
-  // of any letter enters that text as one operand and changes nothing else about it:
-  // - No letter touches a digit, a point or another letter. Otherwise the value's digits run into
-  //   that number, and how many operands there are depends on them.
-  // - A value never starts with a minus, so it cannot change which minus is unary. A negative
-  //   value is written "(-digits)", which cleans to the group "(0-digits)"; and operators bind
-  //   operands by their order alone, whatever brackets stand between them. So the group acts as
-  //   the one operand -digits only where its own minus joins its 0 and its digits before any
-  //   other step touches either; then every other step is the same as with the value written
-  //   bare. The group's brackets, 0 and minus keep the text's bracket balance and its count of
-  //   operators against operands, so its text passes the checks just when the bare one does.
-  // - The text with the marks passes the checks and its numbers can be read (Plan). A text that
-  //   fails is left to the rows, whose messages quote their own values.
-  // A row then only reads each value back as its text would (OperandFor) and applies the steps.
-  plan->planned = SlotsStandAlone(arithmetic, slot_at, *plan) && TryPlanSteps(arithmetic, *plan);
+  plan->planned = MarksStandAlone(marked, mark_at, *plan) && TryPlanSteps(marked, grouped, *plan);
   if (plan->planned) FindOverwritten(*plan);
   operands_ = plan->constants;
   plan_ = std::move(plan);
 }
 
-// True when every letter's mark is a number run of its own whose negative value's group would be
-// joined first (see the constructor): only then may the formula be planned. Numbers the operand
-// of every letter on the way.
-//
-// In a checked text the group's minus joins its 0 and its value first exactly when two things
-// hold. The minus must be the binary operator that stands between the 0 and the value: with as
-// many operators as operands before the mark, as groups add one of each. And no step planned
-// before the group's closing bracket may touch the 0: only the operator right before the mark can,
-// and it is planned before then when a closing bracket since it ends the group it stands in.
-bool CompiledFormula::SlotsStandAlone(const std::string& arithmetic,
-                                      const std::vector<std::size_t>& slot_at, Plan& plan) {
+// True when every letter's mark is a whole number run; numbers the letters' operands.
+bool CompiledFormula::MarksStandAlone(const std::string& marked,
+                                      const std::vector<std::size_t>& mark_at, Plan& plan) {
   std::size_t slot = 0;
   std::size_t operand = 0;
-  std::size_t operators = 0;
-  std::size_t depth = 0;
-  std::size_t last_operator_depth = 0;
-  bool last_operator_pending = false;
-  bool apart = true;
-  ScanArithmetic(arithmetic, [&](const ArithmeticToken& token) {
-    if (!token.IsNumber()) {
-      const char symbol = token.Symbol();
-      if (symbol == '(') {
-        ++depth;
-      } else if (symbol == ')') {
-        // A text with unbalanced brackets fails its checks anyway; the depth only has to stay
-        // meaningful for a balanced one.
-        if (depth > 0) --depth;
-        if (depth < last_operator_depth) last_operator_pending = false;
-      } else {
-        ++operators;
-        last_operator_depth = depth;
-        last_operator_pending = true;
-      }
-      return;
-    }
-    for (; slot < slot_at.size() && slot_at[slot] < token.at + token.text.size(); ++slot) {
-      apart = apart && slot_at[slot] == token.at && token.text.size() == 1 &&
-              operators == operand && (operators == 0 || last_operator_pending);
+  bool alone = true;
+  ScanArithmetic(marked, [&](const ArithmeticToken& token) {
+    if (!token.IsNumber()) return;
+    for (; slot < mark_at.size() && mark_at[slot] < token.at + token.text.size(); ++slot) {
+      alone = alone && mark_at[slot] == token.at && token.text.size() == 1;
       plan.slots[slot].operand = static_cast<std::uint32_t>(operand);
     }
     ++operand;
   });
-  return apart;
+  return alone;
 }
 
-// Checks the text, reads its numbers and plans its steps once; false when the text fails its
-// checks.
-bool CompiledFormula::TryPlanSteps(const std::string& arithmetic, Plan& plan) {
+// Checks both texts, reads the marked one's numbers and plans its steps once; false when a text
+// fails its checks or the groups do not join first.
+bool CompiledFormula::TryPlanSteps(const std::string& marked, const std::string& grouped,
+                                   Plan& plan) {
   try {
-    CheckExpression(arithmetic);
-    plan.constants = ReadOperands(arithmetic);
+    CheckExpression(marked);
+    CheckExpression(grouped);
+    plan.constants = ReadOperands(marked);
   } catch (const CalcError&) {
     return false;
   }
-  plan.steps = PlanReduction(arithmetic);
-  return true;
+  plan.steps = PlanReduction(marked);
+  return GroupsJoinFirst(PlanReduction(grouped), plan);
+}
+
+// True when the steps of the text with every letter's group are the marked text's steps, with
+// each group's "0 - digits" put in before any other step touches either operand. Operand i of
+// the marked text is operand i + (letters before it) of the grouped text, where a letter's
+// operand becomes its group's 0, followed by its digits.
+bool CompiledFormula::GroupsJoinFirst(const std::vector<ReductionStep>& grouped_steps,
+                                      const Plan& plan) {
+  enum Operand : char { kOther, kUntouchedZero, kUntouchedDigits };
+  std::vector<std::uint32_t> moved(plan.constants.size());
+  std::vector<Operand> grouped(plan.constants.size() + plan.slots.size(), kOther);
+  std::uint32_t groups = 0;
+  for (std::uint32_t operand = 0; operand < moved.size(); ++operand) {
+    moved[operand] = operand + groups;
+    if (groups < plan.slots.size() && plan.slots[groups].operand == operand) {
+      grouped[moved[operand]] = kUntouchedZero;
+      grouped[moved[operand] + 1] = kUntouchedDigits;
+      ++groups;
+    }
+  }
+  std::size_t next = 0;
+  for (const ReductionStep& step : grouped_steps) {
+    if (step.op == '-' && grouped[step.left] == kUntouchedZero && step.right == step.left + 1) {
+      grouped[step.left] = grouped[step.right] = kOther;
+      continue;
+    }
+    if (next == plan.steps.size()) return false;
+    const ReductionStep& marked = plan.steps[next++];
+    if (step.op != marked.op || step.left != moved[marked.left] ||
+        step.right != moved[marked.right] || grouped[step.left] != kOther ||
+        grouped[step.right] != kOther) {
+      return false;
+    }
+  }
+  return next == plan.steps.size();
 }
 
 // A run starts from the constants as planned; each row then only puts back the constants that
@@ -146,13 +161,8 @@ double CompiledFormula::OperandFor(double value, bool is_short) {
 
 double CompiledFormula::Evaluate(std::span<const double> values, std::uint32_t short_values) {
   const Plan& plan = *plan_;
-  if (!plan.planned) return EvaluateFormula(values, plan.formula);
-  if (values.size() < plan.values_needed) {
-    const auto missing =
-        std::find_if(plan.slots.rbegin(), plan.slots.rend(),
-                     [&](const Slot& slot) { return slot.variable >= values.size(); });
-    throw FormulaError(kUnknownVariableMessage +
-                       std::string(1, static_cast<char>('A' + missing->variable)));
+  if (!plan.planned || values.size() < plan.values_needed) {
+    return EvaluateFormula(values, plan.formula);
   }
   for (const std::uint32_t operand : plan.overwritten) operands_[operand] = plan.constants[operand];
   for (const Slot& slot : plan.slots) {

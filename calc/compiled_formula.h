@@ -46,9 +46,10 @@ class CompiledFormula {
     std::vector<std::uint32_t> overwritten;
   };
 
-  static bool SlotsStandAlone(const std::string& arithmetic,
-                              const std::vector<std::size_t>& slot_at, Plan& plan);
-  static bool TryPlanSteps(const std::string& arithmetic, Plan& plan);
+  static bool MarksStandAlone(const std::string& marked, const std::vector<std::size_t>& mark_at,
+                              Plan& plan);
+  static bool TryPlanSteps(const std::string& marked, const std::string& grouped, Plan& plan);
+  static bool GroupsJoinFirst(const std::vector<ReductionStep>& grouped_steps, const Plan& plan);
   static void FindOverwritten(Plan& plan);
   static double OperandFor(double value, bool is_short);
 

@@ -100,6 +100,12 @@ std::uint64_t ShiftRightRounded(const Wide& value, int shift) {
   return above_half ? quotient + 1 : quotient;
 }
 
+// The exponents D of 0.d1d2... x 10^D that the exact path meets, and 10^D for each.
+constexpr int kMinExactExponent = -4;
+constexpr double kPowersOfTen[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,
+                                   1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
 // Where 10^-4 <= magnitude < 10^18, m x 2^e x 10^(18 - D) fits in 128 bits, so the 18 digits
 // come from one exact multiplication and one correctly rounded shift; elsewhere it returns false.
 bool TryRoundExactly(double magnitude, Rounded18& rounded) {
@@ -108,10 +114,12 @@ bool TryRoundExactly(double magnitude, Rounded18& rounded) {
   const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
   const int binary_exponent = static_cast<int>(bits >> 52) - 1075;
   // A first guess from the binary exponent (1233 / 4096 is just below log10(2)), at most one
-  // too small; a magnitude below 10^18 has at most 18 integer digits.
+  // too small; a magnitude below 10^18 has at most 18 integer digits. One comparison with the
+  // power of ten, without a branch, mostly settles it, so that the loop runs once.
   const int binary_log = binary_exponent + 52;
   int exponent = std::min(
       (binary_log >= 0 ? binary_log * 1233 : binary_log * 1233 - 4095) / 4096 + 1, kRoundingDigits);
+  exponent += magnitude >= kPowersOfTen[static_cast<std::size_t>(exponent - kMinExactExponent)];
   for (;;) {
     // m x 2^e x 10^scale = (m x 5^scale) x 2^(e + scale): one product and one shift. Where the
     // shift goes left, the scaled magnitude is an integer, below 10^19 and so below 2^64.

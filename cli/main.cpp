@@ -1,10 +1,11 @@
 #include "cli/main.h"
 
 #include <functional>
-#include <iostream>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/chunk.h"
@@ -15,10 +16,17 @@
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/sheet.h"
+#include "cli/standard_stream.h"
 
 namespace batchcalc::cli {
 
 namespace {
+
+// One line on standard error, written piece by piece: memory may have run out.
+void Message(std::initializer_list<std::string_view> pieces) {
+  for (const std::string_view piece : pieces) WriteStandard(stderr, piece);
+  WriteStandard(stderr, "\n");
+}
 
 // Exit statuses. Whatever ends a run, the lines computed before it are written.
 constexpr int kSuccess = 0;
@@ -103,8 +111,8 @@ class Runner {
     for (const Chunk::Note& note : chunk.notes) {
       output_.Write(std::string_view(chunk.output).substr(written, note.output_offset - written));
       output_.Flush();
-      std::cerr << names_[chunk.input] << ':' << lines_written_ + note.line << ": " << note.message
-                << std::endl;
+      Message({names_[chunk.input], ":", std::to_string(lines_written_ + note.line), ": ",
+               note.message});
       written = note.output_offset;
     }
     output_.Write(std::string_view(chunk.output).substr(written));
@@ -132,20 +140,21 @@ std::unique_ptr<const ChunkComputer> ComputerFor(const Options& options,
   return std::make_unique<SheetComputer>(formulas, options.sheet, options.verbose);
 }
 
-int Fail(const std::string& why) {
-  std::cerr << "batchcalc: " << why << std::endl;
+int Fail(std::string_view program_name, std::string_view why) {
+  Message({program_name, ": ", why});
   return kFailure;
 }
 
 }  // namespace
 
-int Main(const std::function<std::vector<std::string>()>& arguments) {
+int Main(std::string_view program_name,
+         const std::function<std::vector<std::string>()>& arguments) {
   try {
     Options options = ParseArguments(arguments());
     Output output;
     switch (options.action) {
       case Options::Action::kShowHelp:
-        output.Write(HelpText());
+        output.Write(HelpText(program_name));
         output.Flush();
         return kSuccess;
       case Options::Action::kShowVersion:
@@ -163,13 +172,14 @@ int Main(const std::function<std::vector<std::string>()>& arguments) {
     return Runner(options, ComputerFor(options, formulas), output).RunToTheEnd() ? kSuccess
                                                                                  : kFieldError;
   } catch (const UsageError& error) {
-    std::cerr << "batchcalc: " << error.what() << '\n' << kUsage << std::flush;
+    Message({program_name, ": ", error.what()});
+    WriteStandard(stderr, NamedAs(kUsage, program_name));
     return kFailure;
   } catch (const std::bad_alloc&) {
-    return Fail("out of memory");
+    return Fail(program_name, "out of memory");
   } catch (const std::exception& error) {
     // A file that cannot be opened or read, a write error, a name that cannot be converted.
-    return Fail(error.what());
+    return Fail(program_name, error.what());
   }
 }
 

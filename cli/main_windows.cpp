@@ -3,10 +3,30 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/main.h"
 #include "wide/wide_text.h"
+
+namespace {
+
+// The name as started, without its folder and without the extension that Windows finds the
+// program without: "C:\\BatchCalc\\batchcalc-cli.EXE" -> "batchcalc-cli".
+std::wstring_view ProgramName(std::wstring_view started_as) {
+  constexpr std::wstring_view kExtension = L".exe";
+  std::wstring_view name = started_as;
+  name.remove_prefix(name.find_last_of(L"/\\:") + 1);
+  if (name.size() > kExtension.size() &&
+      CompareStringOrdinal(name.data() + name.size() - kExtension.size(),
+                           static_cast<int>(kExtension.size()), kExtension.data(),
+                           static_cast<int>(kExtension.size()), TRUE) == CSTR_EQUAL) {
+    name.remove_suffix(kExtension.size());
+  }
+  return name.empty() ? L"batchcalc-cli" : name;
+}
+
+}  // namespace
 
 // The wide entry point: the narrow arguments would come in the ANSI code page, not in UTF-8.
 int wmain(int argc, wchar_t** argv) {
@@ -14,8 +34,7 @@ int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
-  SetConsoleOutputCP(CP_UTF8);
-  return batchcalc::cli::Main([&] {
+  return batchcalc::cli::Main(batchcalc::wide::ToUtf8(ProgramName(argc > 0 ? argv[0] : L"")), [&] {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(batchcalc::wide::ToUtf8(argv[i]));
     return args;

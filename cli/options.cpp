@@ -130,7 +130,21 @@ Options ParseArguments(std::span<const std::string> args) {
   return options;
 }
 
-std::string HelpText() { return std::string(kUsage) + kHelp; }
+std::string NamedAs(std::string_view text, std::string_view program_name) {
+  constexpr std::string_view kWrittenName = "batchcalc";
+  std::string named;
+  for (std::size_t at = 0;;) {
+    const std::size_t found = text.find(kWrittenName, at);
+    named += text.substr(at, found - at);
+    if (found == std::string_view::npos) return named;
+    named += program_name;
+    at = found + kWrittenName.size();
+  }
+}
+
+std::string HelpText(std::string_view program_name) {
+  return NamedAs(std::string(kUsage) + kHelp, program_name);
+}
 
 std::string VersionText() { return std::string("batchcalc ") + BATCHCALC_VERSION_TEXT + '\n'; }
 

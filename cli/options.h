@@ -4,6 +4,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace batchcalc::cli {
@@ -44,6 +45,8 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The usage lines and the help are written for the name batchcalc; the tool shows them with the
+// name it was started by (NamedAs), which on Windows is batchcalc-cli.
 inline constexpr char kUsage[] =
     "usage: batchcalc [OPTIONS] [--] FORMULA [FILE...]\n"
     "       batchcalc [OPTIONS] -f FORMULA_FILE [--] [FILE...]\n";
@@ -56,8 +59,12 @@ Options ParseArguments(std::span<const std::string> args);
 // "\t" for the tab. Throws UsageError saying why any other text cannot be one.
 char ParseDelimiter(const std::string& text);
 
-// What --help and --version show.
-std::string HelpText();
+// `text` with every "batchcalc" replaced by `program_name`: ("usage: batchcalc -v\n",
+// "batchcalc-cli") -> "usage: batchcalc-cli -v\n".
+std::string NamedAs(std::string_view text, std::string_view program_name);
+
+// What --help and --version show; the help names the tool `program_name`.
+std::string HelpText(std::string_view program_name);
 std::string VersionText();
 
 }  // namespace batchcalc::cli

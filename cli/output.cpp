@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "cli/standard_stream.h"
+
 namespace batchcalc::cli {
 
 namespace {
@@ -29,7 +31,7 @@ void Output::Flush() {
 }
 
 void Output::WriteThrough(std::string_view text) {
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+  if (!text.empty() && !WriteStandard(stdout, text)) {
     throw WriteError();
   }
 }

@@ -2,6 +2,5 @@
 
 // Resource identifiers shared by the resource script and the window code.
 #define IDI_MAIN 1
-#define IDS_USAGE_LINE1 101
-#define IDS_USAGE_LINE2 102
-#define IDS_USAGE_LINE3 103
+// IDS_USAGE_FIRST and USAGE_LINE_COUNT, made from usage.txt.
+#include "usage_ids.h"

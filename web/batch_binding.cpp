@@ -1,10 +1,14 @@
 // The batch run as the page's worker calls it: plain C functions over UTF-8 buffers in the
-// module's memory, so a run costs one copy of the text each way and no conversion per row.
+// module's memory, so a run costs one copy of the text each way and no conversion per row. The
+// worker gives a run its rows a piece at a time, as they come from the page, and sends each
+// piece's output back at once, so the page never holds the whole text in one piece.
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
 #include <exception>
 #include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -14,49 +18,79 @@
 
 namespace {
 
-// What the last run left for the worker to read: the output box's text and, when a field ended
-// the run, the error box's text.
-struct LastRun {
+// The run under way, one at a time, and what its last step left for the worker to read: the
+// output box's text of the last piece and, when a field ended the run, the error box's text.
+struct PageRun {
+  std::optional<batchcalc::BatchRun> run;
   std::string box_text;
   std::string error_text;
 };
 
-LastRun& Last() {
-  static LastRun last;
-  return last;
+PageRun& Current() {
+  static PageRun current;
+  return current;
+}
+
+// How a step of a run ended, as the functions below return it.
+enum RunEnd : int { kEveryRow = 0, kStoppedAtField = 1, kOutOfMemory = 2 };
+
+// Runs `step`. A field that could not be read or memory that ran out ends the run, which then
+// holds the error box's text and takes no further piece.
+template <typename Step>
+RunEnd Guarded(Step&& step) {
+  PageRun& current = Current();
+  current.box_text.clear();
+  current.error_text.clear();
+  try {
+    step(current);
+    return kEveryRow;
+  } catch (const std::bad_alloc&) {
+    current.error_text = batchcalc::WithFullStop(batchcalc::kOutOfMemoryMessage);
+    current.run.reset();
+    return kOutOfMemory;
+  } catch (const std::exception& error) {
+    current.error_text = batchcalc::WithFullStop(error.what());
+    current.run.reset();
+    return kStoppedAtField;
+  }
 }
 
 }  // namespace
 
 extern "C" {
 
-// Runs the batch over the input box's text (LF line breaks) with the formula. Returns 0 when
-// every row was computed, 1 when a field or running out of memory ended the run; the output box's
-// text (every line followed by LF) and the error box's text are then read with the functions below
-// and stay until the next run.
-EMSCRIPTEN_KEEPALIVE int batchcalc_run(const char* input, std::size_t input_size,
-                                       const char* formula, std::size_t formula_size) {
-  LastRun& last = Last();
-  last.box_text.clear();
-  last.error_text.clear();
-  try {
-    // The page's boxes break their lines with LF alone: the text goes to and from them as it is.
-    batchcalc::RunBatchOnText(std::string_view(input, input_size),
-                              std::string_view(formula, formula_size), batchcalc::kFileLineBreak,
-                              last.box_text);
-  } catch (const std::bad_alloc&) {
-    last.error_text = batchcalc::WithFullStop(batchcalc::kOutOfMemoryMessage);
-    return 1;
-  } catch (const std::exception& error) {
-    last.error_text = batchcalc::WithFullStop(error.what());
-    return 1;
-  }
-  return 0;
+// Starts a run of the formula, ending the one before. Returns as batchcalc_run_piece does.
+EMSCRIPTEN_KEEPALIVE int batchcalc_begin(const char* formula, std::size_t formula_size) {
+  return Guarded([&](PageRun& current) {
+    current.run.reset();
+    current.run.emplace(std::string_view(formula, formula_size));
+  });
 }
 
-EMSCRIPTEN_KEEPALIVE const char* batchcalc_box_text() { return Last().box_text.data(); }
-EMSCRIPTEN_KEEPALIVE std::size_t batchcalc_box_text_size() { return Last().box_text.size(); }
-EMSCRIPTEN_KEEPALIVE const char* batchcalc_error_text() { return Last().error_text.data(); }
-EMSCRIPTEN_KEEPALIVE std::size_t batchcalc_error_text_size() { return Last().error_text.size(); }
+// Runs the next piece of the input box's text (LF line breaks), cut between its lines. Returns a
+// RunEnd: every row of the piece computed, a field that stopped the run (the row after the
+// output's lines) or memory that ran out. The output box's text of the piece (every line followed
+// by LF) and the error box's text are then read with the functions below and stay until the next
+// call.
+EMSCRIPTEN_KEEPALIVE int batchcalc_run_piece(const char* input, std::size_t input_size) {
+  return Guarded([&](PageRun& current) {
+    if (!current.run) throw std::logic_error("no run under way");
+    // The page's boxes break their lines with LF alone: the text goes to and from them as it is.
+    batchcalc::RunBatchOnPiece(*current.run, std::string_view(input, input_size),
+                               batchcalc::kFileLineBreak, current.box_text);
+  });
+}
+
+// Ends the run under way, giving back its memory.
+EMSCRIPTEN_KEEPALIVE void batchcalc_end() {
+  PageRun& current = Current();
+  current.run.reset();
+  current.box_text = std::string();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* batchcalc_box_text() { return Current().box_text.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t batchcalc_box_text_size() { return Current().box_text.size(); }
+EMSCRIPTEN_KEEPALIVE const char* batchcalc_error_text() { return Current().error_text.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t batchcalc_error_text_size() { return Current().error_text.size(); }
 
 }  // extern "C"

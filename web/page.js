@@ -2,13 +2,18 @@
 // happens in the C++ core, in a worker made from the core's script that the page carries.
 import { Text } from "@codemirror/state";
 
+import { readClipboardText } from "./clipboard_read.js";
+import { takeFileDrops } from "./file_drop.js";
+import { stoppedRow } from "./stopped_row.js";
 import { TextBox } from "./text_box.js";
+import { linePieces, nextTask, stringOf, stringPieces, textOf, textOfPiece } from "./text_pieces.js";
 
 const input = new TextBox(document.getElementById("mmo1"), { labelId: "Label1", wrap: false });
 const output = new TextBox(document.getElementById("mmo2"), { labelId: "Label2", wrap: true });
 const edt1 = document.getElementById("edt1");
 const errorBox = document.getElementById("errorBox");
 const errorText = document.getElementById("errorText");
+const errorOk = document.getElementById("errorOk");
 
 // A page opened from disk may start a worker from a Blob URL, not from a file of its own.
 function startWorker() {
@@ -19,27 +24,46 @@ function startWorker() {
   return worker;
 }
 
-// Each run's reply is matched to its request by id. A worker that fails, whether it did not load
-// or broke in a run, ends every run it holds and is dropped: the next run starts a fresh one.
-// The first worker starts with the page, so the core is ready by the first click.
+// The rows go to the worker a piece at a time and the output comes back so, each piece in a task
+// of its own: the page's thread is never held for long, however many rows there are. A run's
+// messages carry its id. A worker that fails, whether it did not load or broke in a run, ends the
+// run it holds and is dropped: the next run starts a fresh one. The first worker starts with the
+// page, so the core is ready by the first click.
 class BatchCore {
   #worker = null;
-  #waiting = new Map();
+  // The run under way by its id: the output so far and how to answer it.
+  #runs = new Map();
   #nextId = 0;
+  #lastRun = Promise.resolve();
 
   constructor() {
     this.#liveWorker();
   }
 
-  // Resolves to { lines, error }: the output box's lines (the last the empty line after the final
-  // line break), or null when the core failed, and the error box's text, or null when every row
-  // was computed.
-  run(inputText, formula) {
+  // Resolves to { text, pieces, error, stoppedAtField }: the output box's text (a Text), or null
+  // when the core failed, the same text as the strings it was made of, the error box's text, or
+  // null when every row was computed, and whether a field stopped the run (at the row after the
+  // output's lines). `rows`: the input box's text
+  // (a Text). Runs go one at a time, in the order they were asked for.
+  run(rows, formula) {
+    const answer = this.#lastRun.then(() => this.#runNow(rows, formula));
+    this.#lastRun = answer;
+    return answer;
+  }
+
+  async #runNow(rows, formula) {
     const id = this.#nextId++;
-    return new Promise((resolve) => {
-      this.#waiting.set(id, resolve);
-      this.#liveWorker().postMessage({ id, input: inputText, formula });
-    });
+    const worker = this.#liveWorker();
+    const answer = new Promise((resolve) => this.#runs.set(id, { text: Text.empty, pieces: [], resolve }));
+    worker.postMessage({ id, formula });
+    for (const piece of stringPieces(rows)) {
+      // A field that stopped the run, or a worker that failed, has answered it already.
+      if (!this.#runs.has(id)) break;
+      worker.postMessage({ id, rows: piece });
+      await nextTask();
+    }
+    worker.postMessage({ id, end: true });
+    return answer;
   }
 
   #liveWorker() {
@@ -47,7 +71,8 @@ class BatchCore {
     const worker = startWorker();
     worker.onmessage = ({ data }) => {
       if (data.failed) this.#fail(worker, data.error);
-      else this.#answer(data.id, data);
+      else if (data.end) this.#answer(data.id, data.error, data.stoppedAtField);
+      else this.#take(data.id, data.lines);
     };
     worker.onerror = (event) => {
       event.preventDefault();
@@ -58,10 +83,17 @@ class BatchCore {
     return worker;
   }
 
-  #answer(id, result) {
-    const resolve = this.#waiting.get(id);
-    this.#waiting.delete(id);
-    resolve?.(result);
+  #take(id, lines) {
+    const run = this.#runs.get(id);
+    if (run === undefined) return;
+    run.text = run.text.append(textOfPiece(lines));
+    run.pieces.push(lines);
+  }
+
+  #answer(id, error, stoppedAtField) {
+    const run = this.#runs.get(id);
+    this.#runs.delete(id);
+    run?.resolve({ text: run.text, pieces: run.pieces, error, stoppedAtField });
   }
 
   #fail(worker, reason) {
@@ -69,7 +101,8 @@ class BatchCore {
     worker.terminate();
     this.#worker = null;
     const error = reason ? `计算核心出错，本次计算未完成：${reason}` : "计算核心出错，本次计算未完成。";
-    for (const id of [...this.#waiting.keys()]) this.#answer(id, { lines: null, error });
+    for (const run of this.#runs.values()) run.resolve({ text: null, error, stoppedAtField: false });
+    this.#runs.clear();
   }
 }
 
@@ -110,22 +143,63 @@ function capitaliseFormula() {
   edt1.setSelectionRange(selectionStart, selectionEnd, selectionDirection);
 }
 
-function showErrorBox(text) {
+// What happens once the error box is closed, or null.
+let afterErrorBox = null;
+
+function showErrorBox(text, afterClose = null) {
   errorText.textContent = text;
+  afterErrorBox = afterClose;
   if (!errorBox.open) errorBox.showModal();
 }
 
+function errorBoxClosed() {
+  const then = afterErrorBox;
+  afterErrorBox = null;
+  then?.();
+}
+
+// Tab and Shift+Tab stay on the box's one button, as in a window's message box: Firefox would
+// otherwise take the focus to the dialog itself, where Enter does nothing.
+function keepTabOnOk(event) {
+  if (event.key !== "Tab") return;
+  event.preventDefault();
+  errorOk.focus();
+}
+
+// Shows the row that stopped the run after `written` output lines: selected, in view, with the
+// focus, so a person sees which one to mend among many. `rows` is the input box's text when the
+// run began (a Text); text changed since then no longer has that row where it was.
+function showStoppedRow(rows, written) {
+  const row = input.text === rows ? stoppedRow(rows.toString(), written) : null;
+  if (row === null) input.focus();
+  else input.showRange(row.from, row.to);
+}
+
 // The clipboard is read before the box is touched: a browser may refuse it, and then the rows
-// typed so far stay. The paste itself is one edit, which undo takes back.
+// typed so far stay. The rows are split into lines a piece at a time, then pasted as one edit,
+// which undo takes back. Of pastes under way at once, the one clicked last lands.
+let lastPaste = 0;
+
 async function btn1Click() {
+  const paste = ++lastPaste;
   let text;
   try {
-    text = await navigator.clipboard.readText();
+    text = await readClipboardText();
   } catch {
-    showErrorBox("浏览器拒绝读取剪贴板，输入框未作改动。");
+    // The box closes onto the input box, ready for the paste by hand.
+    showErrorBox("浏览器拒绝读取剪贴板，输入框未作改动。请在输入框中按 Ctrl+V 粘贴。", () => input.focus());
     return;
   }
-  input.replaceWith(text, "input.paste");
+  const rows = await textOf(linePieces(text));
+  if (paste === lastPaste) input.replaceWith(rows, "input.paste");
+}
+
+// The output box's text as the last run left it, and the strings it was made of: copied, they are
+// joined at once, where a text edited since is taken from the box a piece at a time.
+let shownRun = { text: null, pieces: [] };
+
+function outputString() {
+  return output.text === shownRun.text ? shownRun.pieces.join("") : stringOf(output.text);
 }
 
 async function btn2Click() {
@@ -133,7 +207,7 @@ async function btn2Click() {
   if (output.text.length === 0) return;
   output.selectAll();
   try {
-    await navigator.clipboard.writeText(output.text.toString());
+    await navigator.clipboard.writeText(await outputString());
   } catch {
     // The browser refused: the clipboard keeps what it had, as after a failed copy.
   }
@@ -147,15 +221,24 @@ function nextPaint() {
 async function btn3Click() {
   runsUnderway += 1;
   document.body.setAttribute("aria-busy", "true");
-  const result = await core.run(input.text.toString(), edt1.value);
+  const rows = input.text;
+  const result = await core.run(rows, edt1.value);
   runsUnderway -= 1;
   // The lines computed before a field that stopped the run stay in the box.
-  if (result.lines !== null) {
-    output.reset(Text.of(result.lines));
+  if (result.text !== null) {
+    output.reset(result.text);
+    shownRun = result;
     await nextPaint();
   }
   if (runsUnderway === 0) document.body.setAttribute("aria-busy", "false");
-  if (result.error !== null) showErrorBox(result.error);
+  if (result.error === null) return;
+  const written = result.text === null ? 0 : result.text.lines - 1;
+  showErrorBox(result.error, result.stoppedAtField ? () => showStoppedRow(rows, written) : null);
+}
+
+// Leaving the page loses the rows: while the input box holds any, the browser asks first.
+function askBeforeLeaving(event) {
+  if (input.text.length > 0) event.preventDefault();
 }
 
 edt1.addEventListener("beforeinput", capitaliseInsertion);
@@ -166,4 +249,8 @@ edt1.addEventListener("compositionend", capitaliseFormula);
 document.getElementById("btn1").addEventListener("click", btn1Click);
 document.getElementById("btn2").addEventListener("click", btn2Click);
 document.getElementById("btn3").addEventListener("click", btn3Click);
+errorBox.addEventListener("keydown", keepTabOnOk);
+errorBox.addEventListener("close", errorBoxClosed);
+window.addEventListener("beforeunload", askBeforeLeaving);
+takeFileDrops(input, document.getElementById("mmo1"));
 input.focus();

@@ -1,9 +1,11 @@
 // The page's two multi-line text boxes. An editor that keeps only the lines in sight in the page
 // lets a box hold a million lines and still take a key at once; it is set up as a plain text box:
 // the browser's own caret and selection, the editing keys, Enter, undo, and nothing more.
-import { history, historyKeymap, insertNewline, standardKeymap } from "@codemirror/commands";
+import { history, historyKeymap, insertNewline, isolateHistory, standardKeymap } from "@codemirror/commands";
 import { EditorSelection, EditorState, Text } from "@codemirror/state";
 import { EditorView, keymap } from "@codemirror/view";
+
+import { chinesePhrases } from "./phrases.js";
 
 // `element`: the box's place on the page, which the editor fills. `labelId`: the label that names
 // the box for a screen reader. `wrap`: whether lines wider than the box wrap.
@@ -13,6 +15,7 @@ export class TextBox {
 
   constructor(element, { labelId, wrap }) {
     this.#extensions = [
+      chinesePhrases,
       history(),
       // Enter starts a new line and nothing else: a text box copies no indentation.
       keymap.of([{ key: "Enter", run: insertNewline }, ...standardKeymap, ...historyKeymap]),
@@ -52,6 +55,37 @@ export class TextBox {
   reset(text) {
     this.#view.setState(this.#stateOf(text));
     this.#view.dispatch({ effects: EditorView.scrollIntoView(text.length, { y: "end" }) });
+  }
+
+  // Puts `rows` (a text of whole lines) into the box as whole rows: before the line shown at the
+  // point (x, y) of the page, or after the last line when the point lies below it. One step for
+  // undo; the rows come in selected and in view.
+  insertRowsAt(x, y, rows) {
+    const view = this.#view;
+    const { doc } = view.state;
+    const belowText = y > view.documentTop + view.lineBlockAt(doc.length).bottom;
+    const at = belowText ? doc.length : doc.lineAt(view.posAtCoords({ x, y }, false)).from;
+    // After a last line that holds text, the rows start a line of their own.
+    const lead = at > doc.lineAt(at).from ? "\n" : "";
+    const insert = view.state.toText(lead + rows);
+    view.dispatch({
+      changes: { from: at, insert },
+      selection: EditorSelection.range(at + lead.length, at + insert.length),
+      scrollIntoView: true,
+      userEvent: "input.drop",
+      annotations: isolateHistory.of("full"),
+    });
+    view.focus();
+  }
+
+  // Selects the text from `from` to `to` with the focus in the box, its start in the middle of
+  // the box's height.
+  showRange(from, to) {
+    this.#view.dispatch({
+      selection: EditorSelection.range(from, to),
+      effects: EditorView.scrollIntoView(from, { y: "center", x: "nearest" }),
+    });
+    this.#view.focus();
   }
 
   selectAll() {

@@ -31,32 +31,62 @@ function readText(core, address, size) {
   return decoder.decode(core.HEAPU8.subarray(address, address + size));
 }
 
-// Returns the output box's lines, the last one the empty line after the final line break, and the
-// error box's text, or null when every row was computed.
-function run(core, input, formula) {
-  const inputText = writeText(core, input);
-  let formulaText = null;
-  let stopped;
+// How batchcalc_begin and batchcalc_run_piece say a step ended: every row computed, or a field
+// that stopped the run.
+const kEveryRow = 0;
+const kStoppedAtField = 1;
+
+// A run comes as messages: { id, formula } begins it, { id, rows } gives each piece of the input
+// box's text, cut where a line ends, and { id, end } says the rows are all given. The answers:
+// { id, lines } with the output of each piece that gave any, then { id, end, error,
+// stoppedAtField } with the error box's text, or null when every row was computed, and whether a
+// field stopped the run (at the row after the output's lines). After a stop, the run's further
+// pieces are passed over. One run at a time: a run begun ends the one before.
+let current = null;
+
+function callWithText(core, text, call) {
+  const buffer = writeText(core, text);
   try {
-    formulaText = writeText(core, formula);
-    stopped = core._batchcalc_run(inputText.address, inputText.size, formulaText.address, formulaText.size);
+    return call(buffer.address, buffer.size);
   } finally {
-    core._free(inputText.address);
-    if (formulaText !== null) core._free(formulaText.address);
+    core._free(buffer.address);
   }
-  const output = readText(core, core._batchcalc_box_text(), core._batchcalc_box_text_size());
-  const error = stopped
-    ? readText(core, core._batchcalc_error_text(), core._batchcalc_error_text_size())
-    : null;
-  return { lines: output.split("\n"), error };
 }
 
-// Each reply carries its request's id. A failure of the core itself (it did not load, or a run
-// broke it) is answered as `failed`: the page then starts a fresh worker for the next run.
-self.onmessage = async ({ data: { id, input, formula } }) => {
+function end(core, id, error, stoppedAtField = false) {
+  current = null;
+  core._batchcalc_end();
+  self.postMessage({ id, end: true, error, stoppedAtField });
+}
+
+// After each step the core holds the output of the piece and, when the run stopped, the error
+// box's text.
+function answerStep(core, id, stepEnd) {
+  const lines = readText(core, core._batchcalc_box_text(), core._batchcalc_box_text_size());
+  if (lines.length > 0) self.postMessage({ id, lines });
+  if (stepEnd === kEveryRow) return;
+  const error = readText(core, core._batchcalc_error_text(), core._batchcalc_error_text_size());
+  end(core, id, error, stepEnd === kStoppedAtField);
+}
+
+function take(core, { id, formula, rows }) {
+  if (formula !== undefined) {
+    current = id;
+    answerStep(core, id, callWithText(core, formula, core._batchcalc_begin));
+    return;
+  }
+  // The pieces of a run that stopped are passed over.
+  if (id !== current) return;
+  if (rows !== undefined) answerStep(core, id, callWithText(core, rows, core._batchcalc_run_piece));
+  else end(core, id, null);
+}
+
+// A failure of the core itself (it did not load, or a run broke it) is answered as `failed`: the
+// page then starts a fresh worker for the next run.
+self.onmessage = async ({ data }) => {
   try {
-    self.postMessage({ id, ...run(await corePromise, input, formula) });
+    take(await corePromise, data);
   } catch (failure) {
-    self.postMessage({ id, failed: true, error: String(failure?.message ?? failure) });
+    self.postMessage({ id: data.id, failed: true, error: String(failure?.message ?? failure) });
   }
 };

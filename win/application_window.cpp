@@ -58,10 +58,6 @@ LRESULT ApplicationWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
         return 0;
       }
       break;
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      window_.release();
-      break;
     default:
       break;
   }

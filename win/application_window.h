@@ -33,6 +33,8 @@ class ApplicationWindow {
  private:
   friend struct MessageRouter<ApplicationWindow>;
   void Attach(HWND window) { window_.reset(window); }
+  // The window is being destroyed by the system: it must not be destroyed again.
+  void Detach() { static_cast<void>(window_.release()); }
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
   HWND main_window_ = nullptr;

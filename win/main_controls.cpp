@@ -16,21 +16,33 @@ namespace {
 struct KindTraits {
   const wchar_t* window_class;
   DWORD style;
+  DWORD ex_style;
+  bool sized_to_caption;
   bool text_box;
 };
 
 KindTraits TraitsOf(ControlKind kind) {
+  constexpr DWORD kLabel = SS_LEFT | SS_NOPREFIX;
+  constexpr DWORD kMultiLine = WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
   switch (kind) {
     case ControlKind::kLabel:
-      return {L"STATIC", SS_LEFT | SS_NOPREFIX, false};
-    case ControlKind::kMultiLineBox:
-      return {L"EDIT", WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, true};
-    case ControlKind::kOneLineBox:
-      return {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, true};
+    case ControlKind::kFor:
+      return {L"STATIC", kLabel, 0, true, false};
+    case ControlKind::kLink:
+      return {L"STATIC", kLabel | SS_NOTIFY, 0, true, false};
+    case ControlKind::kRows:
+      return {L"EDIT", kMultiLine | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+              false, true};
+    case ControlKind::kLines:
+      return {L"EDIT", kMultiLine | WS_VSCROLL, WS_EX_CLIENTEDGE, false, true};
+    case ControlKind::kFormula:
+      return {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_UPPERCASE, WS_EX_CLIENTEDGE, false, true};
+    case ControlKind::kUsage:
+      return {L"EDIT", kMultiLine | ES_READONLY, 0, false, true};
     case ControlKind::kButton:
       break;
   }
-  return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, false};
+  return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, false, false};
 }
 
 void SizeToCaption(HWND label) {
@@ -50,25 +62,31 @@ void SizeToCaption(HWND label) {
 
 }  // namespace
 
+const ControlLayout* FindLayout(int id) {
+  // The identifiers follow one another in the table's order.
+  const auto index = static_cast<std::size_t>(id - kFirstControlId);
+  return id >= kFirstControlId && index < kControls.size() ? &kControls[index] : nullptr;
+}
+
 void CreateMainControls(HWND form, HINSTANCE instance, const WindowFonts& fonts) {
   const std::wstring host = MakerHost();
   const std::wstring usage = UsageText(instance);
   for (const ControlLayout& layout : kControls) {
     const KindTraits traits = TraitsOf(layout.kind);
-    const wchar_t* text = layout.text_source == TextSource::kMakerHost ? host.c_str()
-                          : layout.text_source == TextSource::kUsage   ? usage.c_str()
-                                                                       : layout.text;
+    const wchar_t* text = layout.kind == ControlKind::kLink    ? host.c_str()
+                          : layout.kind == ControlKind::kUsage ? usage.c_str()
+                                                               : layout.text;
     const Place& place = layout.place;
     // A small window lays the usage box over the input box: each control paints only where no
     // control above it stands, so the one on top stays whole.
-    const HWND control = CreateWindowExW(
-        layout.ex_style, traits.window_class, text,
-        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | traits.style | layout.style, place.left,
-        place.top, place.width, place.height, form,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, nullptr);
+    const HWND control = CreateWindowExW(traits.ex_style, traits.window_class, text,
+                                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | traits.style,
+                                         place.left, place.top, place.width, place.height, form,
+                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)),
+                                         instance, nullptr);
     if (control == nullptr) ThrowLastError("CreateWindowExW");
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.For(layout.id)), FALSE);
-    if (layout.size_to_caption) SizeToCaption(control);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.For(layout)), FALSE);
+    if (traits.sized_to_caption) SizeToCaption(control);
     // The boxes take any amount of text: 0 lifts the limit.
     if (traits.text_box) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
   }

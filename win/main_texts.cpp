@@ -1,7 +1,5 @@
 #include "win/main_texts.h"
 
-#include <array>
-
 #include "res/resource.h"
 #include "version.h"
 #include "wide/wide_text.h"
@@ -9,17 +7,11 @@
 
 namespace batchcalc::win {
 
-namespace {
-
-constexpr std::array<UINT, 3> kUsageLines = {IDS_USAGE_LINE1, IDS_USAGE_LINE2, IDS_USAGE_LINE3};
-
-}  // namespace
-
 std::wstring MakerHost() { return wide::ToWide(BATCHCALC_MAKER_HOST); }
 
 std::wstring UsageText(HINSTANCE instance) {
   std::wstring text;
-  for (const UINT id : kUsageLines) {
+  for (UINT id = IDS_USAGE_FIRST; id < IDS_USAGE_FIRST + USAGE_LINE_COUNT; ++id) {
     const wchar_t* line = nullptr;
     // With a zero buffer size the string comes back as a pointer into the resource.
     const int length = LoadStringW(instance, id, reinterpret_cast<wchar_t*>(&line), 0);

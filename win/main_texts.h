@@ -9,7 +9,7 @@ namespace batchcalc::win {
 // The maker's web address, host name only: the link label's text.
 std::wstring MakerHost();
 
-// The usage box's text: the three lines of the program's string resources, CR LF between them.
+// The usage box's text: the lines of the program's string resources, CR LF between them.
 std::wstring UsageText(HINSTANCE instance);
 
 }  // namespace batchcalc::win

@@ -108,7 +108,28 @@ void TForm_main::btn3Click() {
     SetWindowTextW(Control(kMmo2), L"");
     if (!failure) throw;
   }
-  if (failure) std::rethrow_exception(failure);
+  if (!failure) return;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const UnreadableRow& row) {
+    // Among many rows the field alone does not tell where to look: once the box is closed, the
+    // row that stopped the run is shown in the input box.
+    ShowErrorBox(Handle(), row.what(), application_title_);
+    const std::string_view text = input;
+    const std::size_t start = wide::ToWide(text.substr(0, row.line_offset)).size();
+    SelectInputRow(start,
+                   start + wide::ToWide(text.substr(row.line_offset, row.line_length)).size());
+  }
+}
+
+void TForm_main::SelectInputRow(std::size_t start, std::size_t end) {
+  const HWND box = Control(kMmo1);
+  // Also where a later activation of the window puts the focus back.
+  last_focus_ = box;
+  SetFocus(box);
+  // The caret at the row's start, so that a row wider than the box shows its first fields.
+  SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(start));
+  SendMessageW(box, EM_SCROLLCARET, 0, 0);
 }
 
 void TForm_main::ShowOutput(std::wstring_view text) {
@@ -139,9 +160,6 @@ LRESULT TForm_main::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_CTLCOLORSTATIC:
       return OnCtlColorStatic(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
-    case WM_NCDESTROY:
-      OnNcDestroy();
-      return DefWindowProcW(window, message, wparam, lparam);
     case WM_NEXTDLGCTL:
       OnNextDlgCtl(wparam, lparam);
       return 0;
@@ -224,8 +242,8 @@ LRESULT TForm_main::OnCtlColorStatic(HDC dc, HWND control) {
   return reinterpret_cast<LRESULT>(ColourStatic(dc, GetDlgCtrlID(control)));
 }
 
-void TForm_main::OnNcDestroy() {
-  SetWindowLongPtrW(Handle(), GWLP_USERDATA, 0);
+void TForm_main::Detach() {
+  // Destroyed by the system with its controls: neither may be destroyed or focused again.
   static_cast<void>(window_.release());
   last_focus_ = nullptr;
 }
@@ -260,8 +278,11 @@ bool TForm_main::OnSetCursor(HWND under_cursor) {
 }
 
 void TForm_main::OnSize(int width, int height) {
-  const HWND usage = Control(kMmo3);
-  if (usage != nullptr) MoveWindow(usage, 0, height - kMmo3Height, width, kMmo3Height, TRUE);
+  for (const ControlLayout& layout : kControls) {
+    const HWND control = Control(static_cast<ControlId>(layout.id));
+    if (layout.anchor != Anchor::kBottom || control == nullptr) continue;
+    MoveWindow(control, 0, height - layout.place.height, width, layout.place.height, TRUE);
+  }
 }
 
 }  // namespace batchcalc::win

@@ -44,12 +44,12 @@ class TForm_main {
  private:
   friend struct MessageRouter<TForm_main>;
   void Attach(HWND window) { window_.reset(window); }
+  void Detach();
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
   void OnActivate(WPARAM wparam);
   void OnCommand(WPARAM wparam);
   LRESULT OnCtlColorStatic(HDC dc, HWND control);
-  void OnNcDestroy();
   void OnNextDlgCtl(WPARAM wparam, LPARAM lparam);
   HWND NextFocus(WPARAM wparam, LPARAM lparam) const;
   bool OnSetCursor(HWND under_cursor);
@@ -59,6 +59,8 @@ class TForm_main {
   void Close();
   // Replaces the output box's text and puts the caret after it, scrolled into view.
   void ShowOutput(std::wstring_view text);
+  // Focuses the input box with the characters [start, end) selected and scrolled into view.
+  void SelectInputRow(std::size_t start, std::size_t end);
 
   HINSTANCE instance_;
   std::wstring application_title_;

@@ -10,8 +10,9 @@ void RegisterWindowClassOnce(const WNDCLASSEXW& window_class);
 
 // The window procedure of windows that each belong to one object. The object passes itself as
 // CreateWindowExW's last argument; it is kept in GWLP_USERDATA, handed its window on WM_NCCREATE
-// through Attach(HWND) and every message through HandleMessage(message, wparam, lparam), which
-// clears GWLP_USERDATA on WM_NCDESTROY.
+// through Attach(HWND) and every message through HandleMessage(message, wparam, lparam). On
+// WM_NCDESTROY, the window's last message, the object lets go of its window through Detach()
+// and GWLP_USERDATA is cleared. No exception leaves it: one may not cross the system's frames.
 template <class Owner>
 struct MessageRouter {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -22,7 +23,19 @@ struct MessageRouter {
     }
     auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (owner == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-    return owner->HandleMessage(message, wparam, lparam);
+    if (message == WM_NCDESTROY) {
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      owner->Detach();
+      return DefWindowProcW(window, message, wparam, lparam);
+    }
+    try {
+      return owner->HandleMessage(message, wparam, lparam);
+    } catch (...) {
+      // What a handler could not even report, such as an error box without memory for its
+      // text: the message ends here and the window goes on as it stands.
+      MessageBeep(MB_ICONERROR);
+      return 0;
+    }
   }
 };
 

@@ -22,15 +22,9 @@ WindowFonts::WindowFonts()
       bold_(CreateWindowFont(FW_BOLD, false)),
       link_(CreateWindowFont(FW_BOLD, true)) {}
 
-HFONT WindowFonts::For(ControlId id) const {
-  switch (id) {
-    case kLbl2:
-      return bold_.get();
-    case kLbl3:
-      return link_.get();
-    default:
-      return plain_.get();
-  }
+HFONT WindowFonts::For(const ControlLayout& layout) const {
+  if (layout.kind == ControlKind::kLink) return link_.get();
+  return layout.weight == FW_BOLD ? bold_.get() : plain_.get();
 }
 
 int UnderlineBottom(HDC dc) {

@@ -10,13 +10,13 @@ namespace batchcalc::win {
 inline constexpr wchar_t kFontFace[] = L"宋体";
 inline constexpr int kFontHeight = 16;
 
-// The main window's fonts, one face and size: plain for most controls, bold for the caption of
-// the maker's address, bold and underlined for the link.
+// The main window's fonts, one face and size: plain or bold as the control's layout says, and
+// underlined for the link.
 class WindowFonts {
  public:
   WindowFonts();
 
-  HFONT For(ControlId id) const;
+  HFONT For(const ControlLayout& layout) const;
 
  private:
   UniqueFont plain_;

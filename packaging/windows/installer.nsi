@@ -5,7 +5,12 @@
 ; makensis -INPUTCHARSET UTF8 -DVERSION=1.2.3.4 -DTITLE=... -DPUBLISHER=... -DFILES64=folder
 ;          -DFILES32=folder -DICON=batchcalc.ico -DOUTFILE=setup.exe installer.nsi
 Unicode true
-Target x86-unicode
+!ifdef TARGET
+  ; A 64-bit build of the same installer, for tests on a system that runs no 32-bit programs.
+  Target ${TARGET}
+!else
+  Target x86-unicode
+!endif
 SetCompressor /SOLID lzma
 ; The installed files keep the times they have in FILES64 and FILES32: the last commit's, as in
 ; the zips.
@@ -21,6 +26,8 @@ OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\BatchCalc"
 Icon "${ICON}"
 UninstallIcon "${ICON}"
+; Every page's bottom line names the product, not the maker of the installer.
+BrandingText "BatchCalc ${VERSION}"
 
 VIProductVersion "${VERSION}"
 VIFileVersion "${VERSION}"
@@ -39,6 +46,8 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "Copyright (c) The BatchCalc authors
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\BatchCalc.exe"
+; The Chinese text names the button [我同意(I)], while the button reads 我接受(I).
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "如果你接受许可证的条款，请点击 [我接受(I)] 继续安装。你必须在同意后才能安装 $(^NameDA) 。"
 !insertmacro MUI_PAGE_LICENSE "${FILES64}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_run.h"
 #include "calc/errors.h"
 #include "tests/support/expect_error.h"
 
@@ -78,6 +79,66 @@ TEST(BoxBatch, FieldErrorKeepsTheLinesBeforeIt) {
         << c.input;
     EXPECT_EQ(output, c.kept) << c.input;
   }
+}
+
+// The line of the row that stopped the run, so that the window and the page can select it.
+TEST(BoxBatch, UnreadableRowNamesItsLine) {
+  const struct {
+    std::string_view input;
+    std::string_view line_break;
+    std::string_view line;
+  } cases[] = {
+      {"1,2\r\n3,4\r\nabc\r\n5,6", kBoxLineBreak, "abc"},
+      {"x,1", kBoxLineBreak, "x,1"},
+      {"1,2\r\n\r\n  1e999,1 \r\n", kBoxLineBreak, "  1e999,1 "},
+      {"1,2\r3,4\r\n5", kBoxLineBreak, "1,2\r3,4"},
+      {"1\n2\n\n数据,1\n", kFileLineBreak, "数据,1"},
+  };
+  for (const auto& c : cases) {
+    std::string output;
+    try {
+      RunBatchOnText(c.input, "A", c.line_break, output);
+      ADD_FAILURE() << "no error for " << c.input;
+    } catch (const UnreadableRow& row) {
+      EXPECT_EQ(c.input.substr(row.line_offset, row.line_length), c.line) << c.input;
+    }
+  }
+}
+
+// Cuts `text` in two at every line break, the break ending the first piece or starting the second,
+// and runs the two pieces one after the other.
+TEST(BoxBatch, PiecesCutBetweenLinesGiveTheWholeTextsOutput) {
+  const char* const inputs[] = {
+      "1,2\n\n   \n3,4\n5\n6,0\n",
+      "\n\n1,2\n3,4",
+      "12,23,34\n1,2,3\n-3,4,5.5\n\n",
+  };
+  for (const std::string input : inputs) {
+    std::string whole;
+    RunBatchOnText(input, "A/B+C", kFileLineBreak, whole);
+    for (std::size_t at = input.find('\n'); at != std::string::npos;
+         at = input.find('\n', at + 1)) {
+      for (const std::size_t cut : {at, at + 1}) {
+        BatchRun run("A/B+C");
+        std::string first = "old";
+        std::string second = "old";
+        RunBatchOnPiece(run, input.substr(0, cut), kFileLineBreak, first);
+        RunBatchOnPiece(run, input.substr(cut), kFileLineBreak, second);
+        EXPECT_EQ(first + second, whole) << input << " cut at " << cut;
+      }
+    }
+  }
+}
+
+TEST(BoxBatch, FieldErrorInALaterPieceKeepsThatPiecesLinesBeforeIt) {
+  BatchRun run("A+B");
+  std::string output;
+  RunBatchOnPiece(run, "1,2\n3,4", kFileLineBreak, output);
+  EXPECT_EQ(output, "3\n7\n");
+  EXPECT_TRUE(testing::ThrowsError<CalcError>(
+      [&] { RunBatchOnPiece(run, "\n5,6\nx,1\n7,8", kFileLineBreak, output); },
+      "'x' is not a valid floating point value"));
+  EXPECT_EQ(output, "11\n");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end runs of the built batchcalc: standard output, standard error and exit status.
-# usage: cli_test.sh [EMULATOR...] BATCHCALC
+# usage: cli_test.sh VERSION [EMULATOR...] BATCHCALC
 set -u
+version=$1
+shift
 # Arguments beyond ASCII are UTF-8; Wine reads them in the locale's character set.
 export LC_ALL=C.UTF-8
 tool=("$@")
@@ -10,7 +12,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 checks=0
-usage='usage: batchcalc [OPTIONS] [--] FORMULA [FILE...]\n       batchcalc [OPTIONS] -f FORMULA_FILE [--] [FILE...]\n'
+# The tool names itself as started: batchcalc, or batchcalc-cli on Windows (where batchcalc would
+# start the window, BatchCalc.exe).
+tool_name=$(basename "${tool[-1]}" .exe)
+usage_of() { printf 'usage: %s [OPTIONS] [--] FORMULA [FILE...]\\n       %s [OPTIONS] -f FORMULA_FILE [--] [FILE...]\\n' "$1" "$1"; }
+usage=$(usage_of "$tool_name")
 
 # check NAME EXPECTED_STATUS EXPECTED_STDOUT EXPECTED_STDERR INPUT ARGS...
 check() {
@@ -59,11 +65,27 @@ check "bad field in a file" 1 '3\n11\n' "bad:2: 'x' is not a valid floating poin
 printf '1,2\nx\n' > "$work/数据.csv"
 check "file name beyond ASCII" 1 '3\n' "数据.csv:2: 'x' is not a valid floating point value.\n" '' \
   'A+B' 数据.csv
-check "missing file" 2 '3\n' 'batchcalc: cannot open nofile: No such file or directory\n' '' 'A+B' data nofile
-check "missing formula" 2 '' "batchcalc: missing FORMULA\n$usage" ''
-check "unknown option" 2 '' "batchcalc: unknown option '-x'\n$usage" '' -x 'A'
-check "formula starting with minus needs --" 2 '' "batchcalc: unknown option '-A'\n$usage" '' '-A'
-check "version" 0 'batchcalc 1.0.0.0\n' '' '' --version
+check "missing file" 2 '3\n' "$tool_name: cannot open nofile: No such file or directory\n" '' 'A+B' data nofile
+check "missing formula" 2 '' "$tool_name: missing FORMULA\n$usage" ''
+check "unknown option" 2 '' "$tool_name: unknown option '-x'\n$usage" '' -x 'A'
+# Started by another name, the tool says that name: in its usage, its help and its messages.
+extension=
+[[ "${tool[-1]}" == *.exe ]] && extension=.exe
+cp "${tool[-1]}" "$work/calc-copy$extension"
+renamed=("${tool[@]}")
+renamed[-1]=$work/calc-copy$extension
+started_as=("${tool[@]}")
+tool=("${renamed[@]}")
+check "another name in messages" 2 '' "calc-copy: unknown option '-x'\n$(usage_of calc-copy)" '' -x
+tool=("${started_as[@]}")
+"${renamed[@]}" --help > "$work/help" 2> /dev/null
+checks=$((checks + 1))
+if ! grep -q '^usage: calc-copy \[OPTIONS\]' "$work/help" || ! grep -q ': calc-copy -- -A+B data.csv$' "$work/help" ||
+   grep -q batchcalc "$work/help"; then
+  failures=$((failures + 1)); echo "FAIL help under another name: $(cat "$work/help")"
+fi
+check "formula starting with minus needs --" 2 '' "$tool_name: unknown option '-A'\n$usage" '' '-A'
+check "version" 0 "batchcalc $version\\n" '' '' --version
 # The formula from a file: the file's text without a leading BOM and one final line break; every
 # argument is then a data file.
 printf 'A+2*(B+3*C)\n' > "$work/formula"
@@ -76,11 +98,11 @@ check "line breaks inside a formula file" 0 '3\n' '' '1,2\n' -f lines
 check "empty formula file" 0 'error\n' '<stdin>:1: 运算符过多或过少\n' '1,2\n' -v -f empty
 check "formula file, then data files only" 0 '-1\n3\n-1\n' '' '5,2\n' data -f crlf - data
 check "formula file after options end" 0 '-1\n' '' '' -f crlf -- data
-check "with a formula file FORMULA is a file" 2 '' 'batchcalc: cannot open A+B: No such file or directory\n' '' \
+check "with a formula file FORMULA is a file" 2 '' "$tool_name: cannot open A+B: No such file or directory\n" '' \
   -f formula A+B
-check "missing formula file" 2 '' 'batchcalc: cannot open nofile: No such file or directory\n' '1\n' -f nofile
-check "-f without FILE" 2 '' "batchcalc: missing FILE after '-f'\n$usage" '' A -f
-check "--formula-file without FILE" 2 '' "batchcalc: missing FILE after '--formula-file'\n$usage" '' --formula-file
+check "missing formula file" 2 '' "$tool_name: cannot open nofile: No such file or directory\n" '1\n' -f nofile
+check "-f without FILE" 2 '' "$tool_name: missing FILE after '-f'\n$usage" '' A -f
+check "--formula-file without FILE" 2 '' "$tool_name: missing FILE after '--formula-file'\n$usage" '' --formula-file
 check "two formula files give two columns" 0 '262,-11\n' '' '12,23,34\n' -f formula -f crlf
 # A formula far longer than one argument may be (128 KiB on Linux): 300,000 letters.
 { printf A; yes +A | head -n 299999 | tr -d '\n'; } > "$work/long"
@@ -129,14 +151,14 @@ exact "-d tab keeps an empty first field" 1 '' "<stdin>:1: '' is not a valid flo
 exact "-d tab, blanks and CR around the row" 0 '5\n' '' ' 2\t3 \r\n' -d tab 'A+B'
 exact "-d tab, results separated by tabs" 0 '3\t-1\n' '' '1\t2\n' -d tab -e 'A+B' -e 'A-B'
 for bad in 5 . + - e E ' '; do
-  exact "-d '$bad' can be part of a number" 2 '' "batchcalc: the delimiter '$bad' can be part of a number\n$usage" \
+  exact "-d '$bad' can be part of a number" 2 '' "$tool_name: the delimiter '$bad' can be part of a number\n$usage" \
     '' -d "$bad" 'A'
 done
-exact "-d of two characters" 2 '' "batchcalc: the delimiter must be one ASCII character or tab, not ';;'\n$usage" \
+exact "-d of two characters" 2 '' "$tool_name: the delimiter must be one ASCII character or tab, not ';;'\n$usage" \
   '' -d ';;' 'A'
 exact "-d of a full-width semicolon" 2 '' \
-  "batchcalc: the delimiter must be one ASCII character or tab, not '；'\n$usage" '' -d '；' 'A'
-exact "-d without CHAR" 2 '' "batchcalc: missing CHAR after '-d'\n$usage" '' 'A' -d
+  "$tool_name: the delimiter must be one ASCII character or tab, not '；'\n$usage" '' -d '；' 'A'
+exact "-d without CHAR" 2 '' "$tool_name: missing CHAR after '-d'\n$usage" '' 'A' -d
 
 # -H: each FILE's first line is a header; one header line is written, the formulas' names.
 exact "-H" 0 'A+B\n3\n' '' 'x,y\n1,2\n' -H 'A+B'
@@ -183,7 +205,7 @@ exact "--decimals 2" 0 '1.01\n2.68\n100000000000000000000.00\n0.00\n-1.01\n0.00\
   '1.005,1\n2.675,1\n1e20,1\n-0.001,1\n-1.005,1\n1.5e-5,1\n1,0\n3,1\n' --decimals 2 'A/B'
 exact "--decimals 0" 0 '3\n-3\n0\n1\n' '' '2.5\n-2.5\n0.4\n0.5\n' --decimals 0 'A'
 exact "--decimals 15" 0 '0.333333333333333\n1.000000000000000\n' '' '1,3\n3,3\n' --decimals 15 'A/B'
-exact "--decimals out of range" 2 '' "batchcalc: --decimals takes a whole number from 0 to 15, not '16'\n$usage" \
+exact "--decimals out of range" 2 '' "$tool_name: --decimals takes a whole number from 0 to 15, not '16'\n$usage" \
   '' --decimals 16 'A'
 
 # -k: a field that is not a number makes its row "error" in every column; exit status 1 at the end.
@@ -222,8 +244,8 @@ if [ "${#tool[@]}" -eq 1 ]; then
   elif ! grep -q 'write error' "$work/err"; then
     failures=$((failures + 1)); echo "FAIL full disk: $(cat "$work/err")"
   fi
-  check "directory as a file" 2 '' 'batchcalc: cannot read .: Is a directory\n' '' 'A' .
-  check "directory as the formula file" 2 '' 'batchcalc: cannot read .: Is a directory\n' '' -f .
+  check "directory as a file" 2 '' "$tool_name: cannot read .: Is a directory\n" '' 'A' .
+  check "directory as the formula file" 2 '' "$tool_name: cannot read .: Is a directory\n" '' -f .
   checks=$((checks + 1))
   if printf '1\nx\n' | "${tool[@]}" A > /dev/full 2> "$work/err" || ! grep -q 'write error' "$work/err"; then
     failures=$((failures + 1)); echo "FAIL full disk before a bad field: $(cat "$work/err")"
@@ -235,13 +257,13 @@ if [ "${#tool[@]}" -eq 1 ]; then
   printf '1\n' | "${tool[@]}" A >&- 2> "$work/err"
   status=$?
   checks=$((checks + 1))
-  if [ "$status" -ne 2 ] || [ "$(cat "$work/err")" != 'batchcalc: write error: Bad file descriptor' ]; then
+  if [ "$status" -ne 2 ] || [ "$(cat "$work/err")" != "$tool_name: write error: Bad file descriptor" ]; then
     failures=$((failures + 1)); echo "FAIL closed standard output: status $status: $(cat "$work/err")"
   fi
   if [ "$(id -u)" -ne 0 ]; then
     printf '1\n' > "$work/secret"
     chmod 000 "$work/secret"
-    check "unreadable file" 2 '' 'batchcalc: cannot open secret: Permission denied\n' '' A secret
+    check "unreadable file" 2 '' "$tool_name: cannot open secret: Permission denied\n" '' A secret
   else
     echo "SKIP unreadable file: root reads every file"
   fi
@@ -267,11 +289,11 @@ if [ "${#tool[@]}" -eq 1 ]; then
     fi
   }
   if (ulimit -v 200000 && "${tool[@]}" A < /dev/null) 2> /dev/null; then
-    limited "line that cannot be held" 2 '1\n2' 'batchcalc: out of memory' \
+    limited "line that cannot be held" 2 '1\n2' "$tool_name: out of memory" \
       "head -c 300000000 /dev/zero | tr '\\0' 1"
     limited "line of 10,000,000 fields" 0 '1\n2\n1' '' "yes 1, | head -c 29999998 | tr -d '\\n'"
     { printf A; yes +A | head -n 9999999 | tr -d '\n'; } > "$work/huge"
-    limited "formula too long for memory" 2 '' 'batchcalc: out of memory' true -f "$work/huge"
+    limited "formula too long for memory" 2 '' "$tool_name: out of memory" true -f "$work/huge"
   else
     echo "SKIP out of memory: the tool does not start under an address-space limit (sanitizer build)"
   fi
@@ -289,12 +311,12 @@ if [ "${#tool[@]}" -eq 1 ]; then
            timeout 60 "${tool[@]}" A "$work/big" 2> "$work/err" | head -1 > /dev/null
            echo "${PIPESTATUS[0]}")
   checks=$((checks + 1))
-  if [ "$status" -ne 2 ] || [ "$(cat "$work/err")" != 'batchcalc: write error: Broken pipe' ]; then
+  if [ "$status" -ne 2 ] || [ "$(cat "$work/err")" != "$tool_name: write error: Broken pipe" ]; then
     failures=$((failures + 1)); echo "FAIL closed pipe, SIGPIPE ignored: status $status: $(cat "$work/err")"
   fi
   "${tool[@]}" --help > "$work/help" 2>&1
   checks=$((checks + 1))
-  grep -q '^usage: batchcalc' "$work/help" || { failures=$((failures + 1)); echo "FAIL help"; }
+  grep -q "^usage: $tool_name \\[OPTIONS\\]" "$work/help" || { failures=$((failures + 1)); echo "FAIL help"; }
 fi
 
 echo "$((checks - failures)) passed, $failures failed"

@@ -10,6 +10,7 @@
 #include "calc/number_reading.h"
 #include "calc/number_text.h"
 #include "tests/fuzz/fuzz_checks.h"
+#include "tests/support/reference_number_text.h"
 
 namespace batchcalc::fuzz {
 namespace {
@@ -47,9 +48,15 @@ bool TryRead(std::string_view text, double& value) {
   return true;
 }
 
-// Text form -> read -> text form gives the same text; the positional form reads as the same value.
+// The text form has the digits of the library's printing cut by hand; text form -> read -> text
+// form gives the same text; the positional form reads as the same value.
 void RequireStableTextForm(double value) {
   const std::string text = FormatNumber(value);
+  if (value != 0) {
+    const std::string magnitude = text.substr(text.front() == '-' ? 1 : 0);
+    Require(testing::DigitsOf(magnitude) == testing::ReferenceDigits(std::fabs(value)),
+            "text form has the library's digits", text);
+  }
   double again = 0;
   try {
     again = ReadNumber(text);

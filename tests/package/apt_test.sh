@@ -6,7 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(cd "${1:-$root/dist}" && pwd)
-version=$(sed -n 's/^project(BatchCalc VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+# The version that scripts/package's build wrote.
+source "$root/build-release/packaging/release.env"
 deb_file=$dist/batchcalc_${version}_$(dpkg --print-architecture).deb
 fail() {
   echo "apt_test: FAILED: $*" >&2
@@ -44,7 +45,9 @@ pass "apt-get install ./${deb_file##*/}: batchcalc from the PATH computes, man -
 
 apt remove batchcalc > /dev/null
 [[ ! -e /usr/bin/batchcalc ]] || fail "apt-get remove left /usr/bin/batchcalc"
-apt purge batchcalc > /dev/null
+# A package without configuration files leaves nothing to purge: dpkg forgets it on removal, and
+# apt-get purge would not find it.
+if [[ -n "$(status)" && "$(status)" != not-installed ]]; then apt purge batchcalc > /dev/null; fi
 [[ "$(status)" =~ ^(not-installed)?$ ]] || fail "apt-get purge left batchcalc [$(status)]"
 # What the package brought is gone, but for the folders other packages share.
 for path in "${paths[@]}"; do
@@ -53,4 +56,4 @@ for path in "${paths[@]}"; do
   fi
 done
 man -w batchcalc > /dev/null 2>&1 && fail "man -w still finds a manual page of batchcalc"
-pass "apt-get remove and purge leave none of its ${#paths[@]} paths"
+pass "apt-get remove and purge leave none of its ${#paths[@]} paths, and dpkg knows batchcalc no more"

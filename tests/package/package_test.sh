@@ -7,9 +7,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(cd "${1:-$root/dist}" && pwd)
-version=$(sed -n 's/^project(BatchCalc VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-title=$(sed -n 's/^ *VALUE "ProductName", "\(.*\)"$/\1/p' "$root/res/version_record.rc")
-publisher=$(sed -n 's/^ *VALUE "CompanyName", "\(.*\)"$/\1/p' "$root/res/version_record.rc")
+# The version, title and publisher that scripts/package's build wrote.
+source "$root/build-release/packaging/release.env"
 zip64=$dist/BatchCalc-$version-win64.zip
 zip32=$dist/BatchCalc-$version-win32.zip
 setup=$dist/BatchCalc-$version-setup.exe
@@ -99,7 +98,14 @@ cmp -s "$tree/usr/share/batchcalc/index.html" "$page" || fail "the packaged page
 head -n 1 "$tree/usr/share/doc/batchcalc/copyright" |
   grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "the package's copyright file is not in the machine-readable format"
-zcat "$tree/usr/share/man/man1/batchcalc.1.gz" | cmp -s - "$manual" || fail "the packaged manual page differs"
+zcat "$tree/usr/share/man/man1/batchcalc.1.gz" | cmp -s - <(sed "s/@PROJECT_VERSION@/$version/" "$manual") ||
+  fail "the packaged manual page differs from docs/batchcalc.1 with version $version"
+# man shows the product and its version in the header and the footer, not the formatter's "BSD".
+shown=$(MANWIDTH=80 man -l "$tree/usr/share/man/man1/batchcalc.1.gz" 2> /dev/null | sed 's/  */ /g')
+[[ "$(head -n 1 <<< "$shown")" == "BATCHCALC(1) BatchCalc General Commands Manual BATCHCALC(1)" ]] ||
+  fail "the manual page's header reads [$(head -n 1 <<< "$shown")]"
+[[ "$(sed '/^$/d' <<< "$shown" | tail -n 1)" == "BatchCalc $version "*" BatchCalc $version" ]] ||
+  fail "the manual page's footer reads [$(sed '/^$/d' <<< "$shown" | tail -n 1)]"
 zcat "$tree/usr/share/doc/batchcalc/changelog.gz" | head -n 1 | grep -q "^batchcalc ($version)" ||
   fail "the changelog's latest entry is not for $version"
 diff <(help_options "$tool") <(manual_options) ||
@@ -119,6 +125,23 @@ done
 pass "the programs of both zips import only Windows 7's own DLLs"
 
 source "$root/scripts/wine-env"
+# The installer and the win32 zip's programs are 32-bit programs, which 32-bit Wine runs; where
+# it cannot start, the installer's script is tested as a 64-bit build of it, made here from the
+# zips' files, and the win32 zip's files only as files.
+wine32=false
+if wine32_runs; then
+  wine32=true
+  installer=$setup
+else
+  echo "package_test: NOT RUN: this machine's kernel runs no 32-bit programs, so neither the" \
+    "installer nor the win32 zip's programs run under Wine here; the installer's script runs as" \
+    "a 64-bit build of it" >&2
+  installer=$work/setup64.exe
+  makensis -INPUTCHARSET UTF8 -V2 -DTARGET=amd64-unicode "-DVERSION=$version" "-DTITLE=$title" \
+    "-DPUBLISHER=$publisher" "-DFILES64=$work/zip64/BatchCalc-$version" \
+    "-DFILES32=$work/zip32/BatchCalc-$version" "-DICON=$root/res/batchcalc.ico" \
+    "-DOUTFILE=$installer" "$root/packaging/windows/installer.nsi"
+fi
 # Shortcuts made in the prefix must not become menu entries of this machine's desktop.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe="
 # A fresh prefix of a 64-bit (win64) or 32-bit (win32) Windows, the one before it ended.
@@ -166,6 +189,25 @@ for line in sys.stdin:
 
 # --- The installer -------------------------------------------------------------------------------
 [[ "$(version_record "$setup" ProductVersion)" == "$version" ]] || fail "the installer's version record is not $version"
+objdump -p "$setup" | grep -q 'file format pei-i386$' || fail "the installer is not a 32-bit program, which every Windows starts"
+# Its pages as a person sees them: the texts it gives its windows up to the licence page, read from
+# Wine's trace of window texts (\XXXX escapes for characters beyond ASCII).
+fresh_prefix win64
+WINEDEBUG=-all,+win wine "$installer" > "$work/installer.log" 2>&1 &
+program_pid=$!
+licence_text_set() { grep -q '(I)\] ' "$work/installer.log"; }
+wait_for 90 licence_text_set || fail "the installer showed no licence page within 90 s"
+wineserver -k 2> /dev/null || true
+wait "$program_pid" 2> /dev/null || true
+program_pid=
+wineserver -w
+shown=$(grep -o 'L"[^"]*"' "$work/installer.log" | perl -CS -pe 's/\\([0-9a-f]{4})/chr(hex($1))/ge' 2> /dev/null)
+grep -qF '请点击 [我接受(I)] 继续安装' <<< "$shown" && grep -qF 'L"我接受(&I)"' <<< "$shown" ||
+  fail "the licence page's text does not name its button 我接受(I): $(grep -F '(I)]' <<< "$shown")"
+grep -qF "L\"BatchCalc $version\"" <<< "$shown" && ! grep -q 'Nullsoft' <<< "$shown" ||
+  fail "the installer's pages do not say BatchCalc $version in place of the installer maker's line"
+pass "the installer's licence page names its button as it reads, and its pages say BatchCalc $version"
+
 # test_installer BITS: in a fresh prefix of that Windows, /S installs the programs of the zip of
 # those bits, the shortcut starts the window, and /S uninstalls everything again.
 test_installer() {
@@ -175,7 +217,7 @@ test_installer() {
   local programs shortcut
   programs=$(user_folder LOCALAPPDATA)/Programs/BatchCalc
   shortcut="$(user_folder APPDATA)/Microsoft/Windows/Start Menu/Programs/$title.lnk"
-  wine "$setup" /S
+  wine "$installer" /S
   wineserver -w
   local installed
   installed=$(cd "$programs" && ls | sort | tr '\n' ' ')
@@ -208,9 +250,10 @@ test_installer() {
 }
 
 # --- A zip, unpacked into a folder whose name has spaces and Chinese characters ----------------
-# test_zip BITS, in the prefix of that Windows that test_installer left.
+# test_zip BITS RUN, in the prefix of that Windows that test_installer left; the programs run
+# when RUN is true.
 test_zip() {
-  local bits=$1
+  local bits=$1 run=$2
   local zip_file=$dist/BatchCalc-$version-win$bits.zip
   local folder=BatchCalc-$version
   local listing
@@ -239,6 +282,8 @@ test_zip() {
     [[ "$(version_record "$program_dir/$program" OriginalFilename)" == "$program" ]] ||
       fail "the version record of $program names another file"
   done
+  pass "the win$bits zip holds its files with their version records"
+  $run || return 0
   local cli=$program_dir/batchcalc-cli.exe
   [[ "$(printf '12,23,34\r\n' | wine "$cli" 'A+2*(B+3*C)' | tr -d '\r')" == 262 ]] ||
     fail "batchcalc-cli.exe does not compute 262 from standard input"
@@ -246,14 +291,22 @@ test_zip() {
   [[ "$(cd "$program_dir" && wine "$cli" -v 'A/B' '数据 行.csv' 2>&1 | tr -d '\r')" == $'0.5\nerror\n数据 行.csv:2: 被0除错误' ]] ||
     fail "batchcalc-cli.exe does not compute the rows of a file with a Chinese name"
   [[ "$(wine "$cli" --version | tr -d '\r')" == "batchcalc $version" ]] || fail "batchcalc-cli.exe --version is not $version"
+  # batchcalc alone would start the window: the help and README.txt both say batchcalc-cli.
+  diff <(wine "$cli" --help | tr -d '\r' | sed -n '/^usage: /,/^$/p' | sed 's/^usage: //; s/^ *//; /^$/d') \
+    <(tr -d '\r' < "$readme" | sed -n 's/^    \(batchcalc-cli \[OPTIONS\]\)/\1/p') ||
+    fail "the usage lines of batchcalc-cli.exe --help (<) and of README.txt (>) differ"
   pass "the win$bits zip's batchcalc-cli.exe computes rows from standard input and from a file in $unpacked"
   expect_window "BatchCalc.exe from the unpacked zip" "$program_dir/BatchCalc.exe"
   pass "the win$bits zip's BatchCalc.exe's window appears when started from $unpacked"
 }
 
-for bits in 64 32; do
-  test_installer $bits
-  test_zip $bits
-done
+test_installer 64
+test_zip 64 true
+if $wine32; then
+  test_installer 32
+  test_zip 32 true
+else
+  test_zip 32 false
+fi
 
 pass "passed in $((SECONDS - started)) s"

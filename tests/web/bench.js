@@ -1,12 +1,18 @@
 // How long the page takes with a large input, in headless Chromium, as a user meets it: 粘贴数据
 // until the rows are painted, a key typed at the end of the filled input box until it is painted,
-// 批量计算 until the output is shown, and 复制结果 until the clipboard holds every line. Prints
-// figures, checks no time.
-// usage: [BATCHCALC_BROWSER=firefox] node bench.js [ROWS] [RUNS] [PAGE]
-//   (defaults: 1,000,000 rows of three numbers, 3 of each step, the page of build-web, Chromium)
-import { stat } from "node:fs/promises";
+// 批量计算 until the output is shown, and 复制结果 until the clipboard holds every line; with each
+// step the longest the page's thread was held at a stretch (its longest task). Each run of 批量计算
+// is paired with a run of the native tool on one core (`taskset -c 0`) over the same rows with
+// the same formula, and the page's output is checked to be the tool's. Prints figures, checks no
+// time.
+// usage: [BATCHCALC_BROWSER=firefox] [BATCHCALC_CLI=batchcalc] node bench.js [ROWS] [RUNS] [PAGE]
+//   (defaults: 1,000,000 rows of three numbers, 3 of each step, the page of build-web, Chromium,
+//   the tool of build)
+import { spawnSync } from "node:child_process";
+import { mkdtemp, open, readFile, rm, stat, writeFile } from "node:fs/promises";
+import { loadavg, tmpdir } from "node:os";
 import path from "node:path";
-import { pathToFileURL } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 
 import { launchBrowser, pageUrl as builtPageUrl } from "./browser.js";
 
@@ -14,13 +20,21 @@ const rows = Number(process.argv[2] ?? 1_000_000);
 const runs = Number(process.argv[3] ?? 3);
 const pageUrl = process.argv[4] ? pathToFileURL(path.resolve(process.argv[4])).href : builtPageUrl;
 const formulas = ["a+b*c", "a-b*c", "(a+b)*c", "a*b+c", "a/b-c"];
+const tool =
+  process.env.BATCHCALC_CLI ?? path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/batchcalc");
 
 // Notes, in the page, when each step began and when the frame after its end was painted: a click
-// on a button or a key begins a step; the clipboard's answer to the page, the page no longer busy
-// after a run, or the text box's input ends it. Only the clipboard is watched from outside the
-// page's own code, so the same figures come from any version of the page.
+// on a button or a key begins a step; the input box's first change after the clipboard's answer,
+// the page no longer busy after a run, the clipboard's answer to a copy, or the text box's input
+// ends it. Only the clipboard and the page's elements are watched from outside the page's own
+// code, so the same figures come from any version of the page. Every task that held the page's
+// thread for 50 ms or more is noted too, where the browser tells (Chromium does).
 function watchSteps() {
   window.benchSteps = [];
+  window.benchLongTasks = PerformanceObserver.supportedEntryTypes.includes("longtask") ? [] : null;
+  new PerformanceObserver((tasks) => {
+    for (const { startTime, duration } of tasks.getEntries()) window.benchLongTasks.push({ startTime, duration });
+  }).observe({ type: "longtask" });
   const begin = (what) => window.benchSteps.push({ what, begin: performance.now() });
   const end = (what) => {
     const step = window.benchSteps.findLast((candidate) => candidate.what === what);
@@ -35,10 +49,17 @@ function watchSteps() {
     subtree: true,
     attributeFilter: ["aria-busy"],
   });
+  let pasteAnswered = false;
+  const inInputBox = (node) => (node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement)?.closest("#mmo1");
+  new MutationObserver((changes) => {
+    if (!pasteAnswered || !changes.some((change) => inInputBox(change.target))) return;
+    pasteAnswered = false;
+    end("btn1");
+  }).observe(document, { subtree: true, childList: true, characterData: true });
   const { readText, writeText } = Clipboard.prototype;
   Clipboard.prototype.readText = function () {
     const answer = readText.call(this);
-    answer.then(() => end("btn1"));
+    answer.then(() => (pasteAnswered = true));
     return answer;
   };
   Clipboard.prototype.writeText = function (text) {
@@ -59,18 +80,23 @@ function makeRows(count) {
   return lines.join("\n");
 }
 
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
 function printTimes(what, times) {
-  const sorted = [...times].sort((a, b) => a - b);
-  const median = sorted[Math.floor(sorted.length / 2)].toFixed(0);
-  console.log(`${what}, ms: ${times.map((t) => t.toFixed(0)).join(", ")}; median ${median}`);
+  console.log(`${what}, ms: ${times.map((t) => t.toFixed(0)).join(", ")}; median ${median(times).toFixed(0)}`);
 }
 
-// Waits until the step that `what` began last has ended, and returns how long it took.
+// Waits until the step that `what` began last has ended, and returns how long it took and the
+// longest task that ran during it (null where the browser does not tell).
 async function stepTime(page, what) {
   const handle = await page.waitForFunction(
     (name) => {
       const step = window.benchSteps.findLast((candidate) => candidate.what === name);
-      return typeof step?.end === "number" && step.end - step.begin;
+      if (typeof step?.end !== "number") return false;
+      const during = window.benchLongTasks?.filter(
+        (task) => task.startTime < step.end && task.startTime + task.duration > step.begin,
+      );
+      return { time: step.end - step.begin, longest: during && Math.max(0, ...during.map((task) => task.duration)) };
     },
     { polling: 50 },
     what,
@@ -78,9 +104,33 @@ async function stepTime(page, what) {
   return handle.jsonValue();
 }
 
+// Times the steps of `steps` (each { time, longest }) and prints them with their longest tasks.
+function printSteps(what, steps) {
+  printTimes(what, steps.map((step) => step.time));
+  if (steps[0].longest === null) return;
+  const longest = steps.map((step) => step.longest);
+  console.log(`  its longest task, ms: ${longest.map((t) => t.toFixed(0)).join(", ")}; longest ${Math.max(...longest).toFixed(0)}`);
+}
+
+// Runs the native tool on core 0 over `file` with `formula`, its output into `outputFile`, and
+// returns the wall-clock time in milliseconds.
+async function timeTool(formula, file, outputFile) {
+  const output = await open(outputFile, "w");
+  try {
+    const start = process.hrtime.bigint();
+    const run = spawnSync("taskset", ["-c", "0", tool, "--", formula, file], { stdio: ["ignore", output.fd, "inherit"] });
+    const time = Number(process.hrtime.bigint() - start) / 1e6;
+    if (run.error !== undefined || run.status !== 0) throw new Error(`taskset -c 0 ${tool} failed: ${run.error ?? run.status}`);
+    return time;
+  } finally {
+    await output.close();
+  }
+}
+
 // Laying out a box of a million lines may keep the page's thread busy for long.
 const engine = process.env.BATCHCALC_BROWSER ?? "chromium";
 const { browser, close, allowClipboard } = await launchBrowser({ engine, protocolTimeout: 1_800_000 });
+const workDir = await mkdtemp(path.join(tmpdir(), "batchcalc-bench-"));
 try {
   await allowClipboard();
   const page = await browser.newPage();
@@ -89,6 +139,10 @@ try {
   await page.goto(pageUrl, { waitUntil: "load" });
   const input = makeRows(rows);
   const inputSize = Buffer.byteLength(input);
+  const inputFile = path.join(workDir, "rows.csv");
+  const toolOutputFile = path.join(workDir, "results.txt");
+  await writeFile(inputFile, input);
+  const loadBefore = loadavg();
 
   // The rows reach the input box as a user's would: through the clipboard and 粘贴数据.
   const paste = [];
@@ -113,10 +167,12 @@ try {
   for (let run = 0; run < runs; run++) await page.keyboard.press("Backspace");
 
   const shown = [];
+  const toolTimes = [];
   for (let run = 0; run < runs; run++) {
     // A box given the text it holds already is not laid out again: each run has its own formula.
     await page.click("#edt1", { count: 3 });
     await page.keyboard.type(formulas[run % formulas.length]);
+    toolTimes.push(await timeTool(await page.$eval("#edt1", (box) => box.value), inputFile, toolOutputFile));
     await page.click("#btn3");
     shown.push(await stepTime(page, "btn3"));
   }
@@ -127,16 +183,25 @@ try {
     await page.click("#btn2");
     copy.push(await stepTime(page, "btn2"));
   }
-  const lines = await page.evaluate(async () => (await navigator.clipboard.readText()).split("\n").length - 1);
+  // The page's output of the last run, as copied, is the tool's.
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  const toolOutput = await readFile(toolOutputFile, "utf8");
+  if (copied !== toolOutput) throw new Error(`the page's output (${copied.length} characters) is not the tool's (${toolOutput.length})`);
+  const lines = copied.split("\n").length - 1;
   if (lines !== rows) throw new Error(`the clipboard holds ${lines} lines for ${rows} rows`);
 
   const pageSize = (await stat(new URL(pageUrl))).size;
   console.log(`${engine}, page: ${pageSize} bytes`);
   console.log(`input: ${rows} rows of three numbers, ${(inputSize / 1e6).toFixed(1)} MB`);
-  printTimes("粘贴数据 to the rows painted", paste);
-  printTimes("a key typed at the end of the filled input box to it painted", key);
-  printTimes("批量计算 to the output shown", shown);
-  printTimes("复制结果 to the clipboard holding every line", copy);
+  console.log(`load average before and after: ${loadBefore[0].toFixed(2)}, ${loadavg()[0].toFixed(2)}`);
+  printSteps("粘贴数据 to the rows painted", paste);
+  printSteps("a key typed at the end of the filled input box to it painted", key);
+  printSteps("批量计算 to the output shown", shown);
+  printTimes("the native tool on one core over the same rows, paired with each run", toolTimes);
+  const ratio = median(shown.map((step) => step.time)) / median(toolTimes);
+  console.log(`批量计算 over the tool on one core, medians: ${ratio.toFixed(2)}x; output identical`);
+  printSteps("复制结果 to the clipboard holding every line", copy);
 } finally {
   await close();
+  await rm(workDir, { recursive: true, force: true });
 }

@@ -1,8 +1,10 @@
 // The page in headless Chromium and Firefox, opened from disk: typed into, clicked and read as a
 // person would.
 import assert from "node:assert/strict";
-import { readFile } from "node:fs/promises";
+import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { engineNames, launchBrowser, makerHost, pageUrl } from "./browser.js";
@@ -41,6 +43,70 @@ const writeClipboard = (page, text) => page.evaluate((value) => navigator.clipbo
 const readClipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
 
 const errorBoxText = (page) => page.$eval("#errorText", (text) => text.innerText);
+
+// The window's one description, from which the page is made: the form's row, then the controls'
+// in the window's order.
+async function windowTable() {
+  const text = await readFile(new URL("../../res/main_window.txt", import.meta.url), "utf8");
+  return text
+    .split("\n")
+    .filter((line) => line.trim() !== "" && !line.startsWith("#"))
+    .map((line) => {
+      const [id, kind, left, top, width, height, colour, weight, anchor, ...caption] = line.trim().split(/ +/);
+      const [left_, top_, width_, height_] = [left, top, width, height].map(Number);
+      return { id, kind, left: left_, top: top_, width: width_, height: height_, colour, weight, anchor, text: caption.join(" ") };
+    });
+}
+const isLabel = (control) => ["label", "for", "link"].includes(control.kind);
+// "#800000" as the browser gives it, "rgb(128, 0, 0)"; "-" is the window-text colour, black.
+const cssColour = (colour) =>
+  colour === "-" ? "rgb(0, 0, 0)" : `rgb(${[1, 3, 5].map((at) => parseInt(colour.slice(at, at + 2), 16)).join(", ")})`;
+
+// The middle of a control, or of the page below the window.
+async function middleOf(page, id) {
+  if (id === "below the window") return { x: 357, y: 500 };
+  const { x, y, width, height } = await (await page.$(`#${id}`)).boundingBox();
+  return { x: x + width / 2, y: y + height / 2 };
+}
+
+// Just inside the end of the text of line `line` (from 0) of a multi-line box.
+const lineEndOf = (page, id, line) =>
+  page.$eval(
+    `#${id}`,
+    (box, index) => {
+      const range = document.createRange();
+      range.selectNodeContents(box.querySelectorAll(".cm-line")[index]);
+      const { right, top, bottom } = range.getBoundingClientRect();
+      return { x: right - 1, y: (top + bottom) / 2 };
+    },
+    line,
+  );
+
+// Drags files holding `texts` onto the point of the page, as from a file manager, and drops them
+// there. Returns, for each of the drag's events, whether the page took it from the browser, which
+// otherwise leaves the page to show the file.
+const dropFiles = (page, { x, y }, texts) =>
+  page.evaluate(
+    (point, contents) => {
+      const data = new DataTransfer();
+      contents.forEach((text, k) => data.items.add(new File([text], `rows${k}.csv`, { type: "text/csv" })));
+      const target = document.elementFromPoint(point.x, point.y);
+      return ["dragenter", "dragover", "drop"].map((type) => {
+        const event = new DragEvent(type, {
+          bubbles: true,
+          cancelable: true,
+          composed: true,
+          clientX: point.x,
+          clientY: point.y,
+          dataTransfer: data,
+        });
+        target.dispatchEvent(event);
+        return event.defaultPrevented;
+      });
+    },
+    { x, y },
+    texts,
+  );
 
 // Makes every worker the page starts, from its first on, run `script` instead of the core's until
 // window.restoreWorkers() is called: the page's own code is left as it is.
@@ -110,15 +176,34 @@ function pageTests(engine) {
     return { page, requests, errors };
   }
 
+  // Sets Chromium's answer to a page of `context` opened from disk that reads the clipboard, as the
+  // user gives it: "granted" (Allow), "denied" (Block) or "prompt" (the question is asked, which
+  // headless Chromium answers with a refusal).
+  async function setClipboardRead(context, setting) {
+    const session = await browser.target().createCDPSession();
+    await session.send("Browser.setPermission", {
+      permission: { name: "clipboard-read" },
+      setting,
+      origin: "file://",
+      browserContextId: context.id,
+    });
+    await session.detach();
+  }
+
+  // A tab in a context of its own that may write the clipboard but is asked before every read.
+  async function openPageAskingForClipboard(readSetting = "prompt") {
+    const context = await browser.createBrowserContext();
+    await context.overridePermissions("file://", ["clipboard-sanitized-write"]);
+    await setClipboardRead(context, readSetting);
+    const { page } = await openPage(context);
+    return { page, context, close: () => context.close() };
+  }
+
   // A tab whose clipboard reads are refused, as when the user blocks or dismisses the browser's
-  // question: a context without the grant in Chromium; Firefox, told to allow reads for the
-  // tests, is made to refuse them in the tab itself.
-  async function openPageRefusingClipboard() {
-    if (engine === "chromium") {
-      const context = await browser.createBrowserContext();
-      const { page } = await openPage(context);
-      return { page, close: () => context.close() };
-    }
+  // question (`answer`, Chromium's setting); Firefox, told to allow reads for the tests, is made to
+  // refuse them in the tab itself.
+  async function openPageRefusingClipboard(answer) {
+    if (engine === "chromium") return openPageAskingForClipboard(answer);
     const { page } = await openPage();
     await page.evaluate(() => {
       navigator.clipboard.readText = () => Promise.reject(new DOMException("Refused", "NotAllowedError"));
@@ -150,32 +235,33 @@ function pageTests(engine) {
       await page.close();
     });
 
-    test("places every control where the window has it", async () => {
+    test("places every control where the window has it, inside the form", async () => {
       const { page } = await openPage();
-      const places = [
-        { id: "Form_main", left: 0, top: 0, width: 715, height: 450 },
-        { id: "Label1", left: 8, top: 8 },
-        { id: "Label2", left: 544, top: 8 },
-        { id: "mmo1", left: 8, top: 30, width: 272, height: 219 },
-        { id: "mmo2", left: 435, top: 30, width: 272, height: 219 },
-        { id: "lbl2", left: 312, top: 88 },
-        { id: "lbl3", left: 286, top: 120 },
-        { id: "lbl5", left: 285, top: 152 },
-        { id: "lbl4", left: 286, top: 184 },
-        { id: "btn1", left: 96, top: 272, width: 97, height: 33 },
-        { id: "btn2", left: 519, top: 272, width: 97, height: 33 },
-        { id: "lbl1", left: 32, top: 314 },
-        { id: "edt1", left: 96, top: 311, width: 593, height: 24 },
-        { id: "btn3", left: 288, top: 340, width: 113, height: 36 },
-        { id: "mmo3", left: 0, top: 382, width: 715, height: 68 },
-      ];
-      for (const expected of places) {
-        const box = await page.$eval(`#${expected.id}`, (element) => {
+      const [form, ...controls] = await windowTable();
+      const place = (id) =>
+        page.$eval(`#${id}`, (element) => {
           const { left, top, width, height } = element.getBoundingClientRect();
           return { left, top, width, height };
         });
-        const shown = Object.fromEntries(Object.keys(expected).map((key) => [key, box[key]]));
-        assert.deepEqual(shown, { ...expected, id: undefined }, expected.id);
+      assert.deepEqual(await place(form.id), { left: 0, top: 0, width: form.width, height: form.height });
+      for (const control of controls) {
+        const shown = await place(control.id);
+        // The anchored usage box spans the form's bottom edge.
+        const expected =
+          control.anchor === "bottom"
+            ? { left: 0, top: form.height - control.height, width: form.width, height: control.height }
+            : { left: control.left, top: control.top, width: control.width, height: control.height };
+        // Labels size themselves to their caption.
+        if (isLabel(control)) {
+          delete expected.width;
+          delete expected.height;
+        }
+        const compared = Object.fromEntries(Object.keys(expected).map((key) => [key, shown[key]]));
+        assert.deepEqual(compared, expected, control.id);
+        assert.ok(
+          shown.left >= 0 && shown.top >= 0 && shown.left + shown.width <= form.width && shown.top + shown.height <= form.height,
+          `${control.id} inside the form`,
+        );
       }
       await page.close();
     });
@@ -183,19 +269,9 @@ function pageTests(engine) {
     test("shows the window's texts, colours and fonts", async () => {
       const { page } = await openPage();
       const host = await makerHost();
-      const labels = [
-        { id: "Label1", text: "变量值（多个变量以英文的逗号隔开）", color: "rgb(0, 0, 0)", weight: "400" },
-        { id: "Label2", text: "运算结果", color: "rgb(0, 0, 0)", weight: "400" },
-        { id: "lbl2", text: "官方网址", color: "rgb(128, 0, 0)", weight: "700" },
-        { id: "lbl3", text: host, color: "rgb(0, 0, 128)", weight: "700" },
-        { id: "lbl5", text: "Zarvik软件工作室", color: "rgb(128, 0, 128)", weight: "400" },
-        { id: "lbl4", text: "专业定做各类软件", color: "rgb(128, 0, 128)", weight: "400" },
-        { id: "btn1", text: "粘贴数据" },
-        { id: "btn2", text: "复制结果" },
-        { id: "lbl1", text: "公式", color: "rgb(0, 0, 0)", weight: "400" },
-        { id: "btn3", text: "批量计算" },
-      ];
-      for (const { id, text, color, weight } of labels) {
+      const controls = (await windowTable()).filter((control) => isLabel(control) || control.kind === "button");
+      assert.ok(controls.length > 0);
+      for (const { id, kind, text, colour, weight } of controls) {
         const shown = await page.$eval(`#${id}`, (element) => {
           const style = getComputedStyle(element);
           return {
@@ -206,10 +282,12 @@ function pageTests(engine) {
             face: style.fontFamily.split(",")[0].replaceAll('"', ""),
           };
         });
-        assert.equal(shown.text, text, id);
+        assert.equal(shown.text, kind === "link" ? host : text, id);
         assert.equal(shown.size, "16px", id);
         assert.equal(shown.face, "宋体", id);
-        if (color !== undefined) assert.deepEqual([shown.color, shown.weight], [color, weight], id);
+        if (kind !== "button") {
+          assert.deepEqual([shown.color, shown.weight], [cssColour(colour), weight === "bold" ? "700" : "400"], id);
+        }
       }
       const link = await page.$eval("#lbl3", (element) => {
         const style = getComputedStyle(element);
@@ -253,7 +331,9 @@ function pageTests(engine) {
 
     test("moves the focus with Tab and Shift+Tab in the window's order", async () => {
       const { page } = await openPage();
-      const order = ["mmo1", "mmo2", "btn1", "btn2", "edt1", "mmo3", "btn3"];
+      // Every box and button, in the window's order.
+      const order = (await windowTable()).slice(1).filter((control) => !isLabel(control)).map((control) => control.id);
+      assert.ok(order.length > 1);
       const forward = [await focusedId(page)];
       for (let step = 1; step < order.length; step++) {
         await page.keyboard.press("Tab");
@@ -292,6 +372,25 @@ function pageTests(engine) {
       await pressWithControl(page, "KeyA", "selectAll");
       await pressWithControl(page, "KeyC", "copy");
       assert.equal(await readClipboard(page), "  1,2\n3");
+      await page.close();
+    });
+
+    test("announce in Chinese what an edit did", async () => {
+      const { page } = await openPage();
+      await page.keyboard.type("1,2\n3,4");
+      // What the box's live region says, noted as it is said: the editor clears it soon after.
+      await page.$eval("#mmo1 .cm-announced", (region) => {
+        window.announced = [];
+        new MutationObserver(() => {
+          const said = region.textContent.trim();
+          if (said !== "") window.announced.push(said);
+        }).observe(region, { childList: true, subtree: true, characterData: true });
+      });
+      await pressWithControl(page, "KeyA", "selectAll");
+      await page.keyboard.press("Backspace");
+      assert.equal(await valueOf(page, "mmo1"), "");
+      await page.waitForFunction(() => window.announced.length > 0);
+      assert.deepEqual(await page.evaluate(() => window.announced), ["已删除所选内容"]);
       await page.close();
     });
 
@@ -371,6 +470,8 @@ function pageTests(engine) {
       { rows: "0.1,0.2\n0.00001,0\n1e15,0\n0.000015,0", formula: "a+b", output: "0.3\n1E-5\n1E15\n1.5E-5\n" },
       // A letter without a value, and a negative value after an operator, give "error".
       { rows: "1\n-2", formula: "2*a+0*b", output: "error\nerror\n" },
+      // × ÷ − as a Chinese keyboard types them, and full-width brackets, are the operators.
+      { rows: "1,2\n6,4", formula: "a×b−a÷（b+b）", output: "1.75\n23.25\n" },
     ];
     for (const { rows, formula, output } of runs) {
       test(`${JSON.stringify(rows)} with ${formula}`, async () => {
@@ -461,6 +562,30 @@ function pageTests(engine) {
       await page.close();
     });
 
+    test("shows the progress pointer over the whole page while a run is under way", async () => {
+      const page = await browser.newPage();
+      // Notes the pointer that the page shows at each point, at every change of aria-busy.
+      await page.evaluateOnNewDocument(() => {
+        window.pointers = [];
+        new MutationObserver(() => {
+          const shown = window.points.map(({ x, y }) => getComputedStyle(document.elementFromPoint(x, y)).cursor);
+          window.pointers.push([document.body.getAttribute("aria-busy"), ...shown]);
+        }).observe(document, { subtree: true, attributeFilter: ["aria-busy"] });
+      });
+      await page.goto(pageUrl, { waitUntil: "load" });
+      const ids = ["mmo1", "mmo2", "lbl3", "btn1", "edt1", "mmo3", "btn3", "below the window"];
+      const points = await Promise.all(ids.map((id) => middleOf(page, id)));
+      await page.evaluate((all) => (window.points = all), points);
+      await typeInto(page, "mmo1", "1,2");
+      await typeInto(page, "edt1", "A+B");
+      await runBatch(page);
+      const [busy, done] = await page.evaluate(() => window.pointers);
+      assert.deepEqual(busy, ["true", ...ids.map(() => "progress")]);
+      assert.equal(done[0], "false");
+      assert.ok(done.every((pointer) => pointer !== "progress"), done.join(" "));
+      await page.close();
+    });
+
     const stops = [
       { rows: "1,2\nabc\n3,4", message: "'abc' is not a valid floating point value." },
       { rows: "1,2\n4,1e400\n3,4", message: "Floating point overflow." },
@@ -513,6 +638,72 @@ function pageTests(engine) {
       assert.equal(await valueOf(page, "mmo2"), "");
       await page.close();
     });
+
+    // 100,000 rows with blank lines among them, one with a field that is not a number, one whose
+    // field is beyond the range of a number, one with Chinese; the error box closed as a person
+    // closes it.
+    const manyRows = Array.from({ length: 100_000 }, (_, k) => (k % 7 === 3 ? " \t" : `${k},1`));
+    manyRows[60_001] = "60001,x";
+    const stoppedRows = [
+      { rows: manyRows, stop: 60_001, message: "'x' is not a valid floating point value.", close: "Enter" },
+      { rows: ["", "1e400,1", "1,2"], stop: 1, message: "Floating point overflow.", close: "a click on OK" },
+      { rows: ["3,4", "", "1,二十"], stop: 2, message: "'二十' is not a valid floating point value.", close: "Enter" },
+    ];
+    for (const { rows, stop, message, close } of stoppedRows) {
+      test(`shows the row that stopped the run, ${rows[stop]} of ${rows.length} lines, after ${close} closes the error box`, async () => {
+        const { page } = await openPage();
+        const text = rows.join("\n");
+        await writeClipboard(page, text);
+        await page.click("#btn1");
+        await page.waitForFunction((size) => document.getElementById("mmo1").value.length === size, { timeout: 0 }, text.length);
+        await typeInto(page, "edt1", "A+B");
+        await page.click("#btn3");
+        await page.waitForSelector("#errorBox[open]", { timeout: 0 });
+        assert.equal(await errorBoxText(page), message);
+        if (close === "Enter") await page.keyboard.press("Enter");
+        else await page.click("#errorOk");
+        await page.waitForSelector("#errorBox:not([open])");
+
+        assert.equal(await focusedId(page), "mmo1");
+        const from = rows.slice(0, stop).join("\n").length + (stop > 0 ? 1 : 0);
+        assert.deepEqual(await page.$eval("#mmo1", (box) => [box.selectionStart, box.selectionEnd]), [from, from + rows[stop].length]);
+        const linesInSight = await page.$eval("#mmo1 .cm-scroller", (box) => {
+          const { top, bottom } = box.getBoundingClientRect();
+          return [...box.querySelectorAll(".cm-line")]
+            .filter((line) => line.getBoundingClientRect().top >= top && line.getBoundingClientRect().bottom <= bottom)
+            .map((line) => line.textContent);
+        });
+        assert.ok(linesInSight.includes(rows[stop]), linesInSight.join(" | "));
+        // The text and the results before the row stay as they were.
+        assert.ok((await valueOf(page, "mmo1")) === text, "the input box's text");
+        const results = rows
+          .slice(0, stop)
+          .filter((row) => row.trim() !== "")
+          .map((row) => `${row.split(",").reduce((sum, field) => sum + Number(field), 0)}\n`);
+        assert.ok((await valueOf(page, "mmo2")) === results.join(""), "the output box's lines");
+        await page.close();
+      });
+    }
+
+    // Firefox would move the focus to the dialog itself, where Enter does nothing.
+    test("keeps Tab and Shift+Tab in the error box on its button, where Enter closes it", async () => {
+      const { page } = await openPage();
+      await typeInto(page, "mmo1", "abc");
+      await typeInto(page, "edt1", "A");
+      await page.click("#btn3");
+      await page.waitForSelector("#errorBox[open]");
+      const focused = [];
+      for (const shift of [false, false, true, true]) {
+        if (shift) await page.keyboard.down("Shift");
+        await page.keyboard.press("Tab");
+        if (shift) await page.keyboard.up("Shift");
+        focused.push(await page.evaluate(() => document.activeElement.id));
+      }
+      assert.deepEqual(focused, ["errorOk", "errorOk", "errorOk", "errorOk"]);
+      await page.keyboard.press("Enter");
+      await page.waitForSelector("#errorBox:not([open])");
+      await page.close();
+    });
   });
 
   test("keeps the window's size when the browser window is resized", async () => {
@@ -549,13 +740,48 @@ function pageTests(engine) {
       await page.close();
     });
 
-    test("粘贴数据 refused by the browser keeps the rows and says so", async () => {
-      const { page, close } = await openPageRefusingClipboard();
+    const refusals = engine === "chromium" ? ["denied", "prompt"] : ["refused in the tab"];
+    for (const answer of refusals) {
+      test(`粘贴数据 refused (${answer}) keeps the rows, says how to paste by hand, and Ctrl+V then pastes`, async () => {
+        const { page, close } = await openPageRefusingClipboard(answer);
+        await typeInto(page, "mmo1", "9,9");
+        await writeClipboard(page, "1,2\n3,4");
+        await page.click("#btn1");
+        await page.waitForSelector("#errorBox[open]");
+        assert.equal(await errorBoxText(page), "浏览器拒绝读取剪贴板，输入框未作改动。请在输入框中按 Ctrl+V 粘贴。");
+        assert.equal(await valueOf(page, "mmo1"), "9,9");
+        // The box closes onto the input box, where the keys paste.
+        await page.keyboard.press("Enter");
+        await page.waitForSelector("#errorBox:not([open])");
+        assert.equal(await focusedId(page), "mmo1");
+        await pressWithControl(page, "KeyA", "selectAll");
+        await pressWithControl(page, "KeyV", "paste");
+        assert.equal(await valueOf(page, "mmo1"), "1,2\n3,4");
+        await close();
+      });
+    }
+
+    // Chromium asks the user before a page opened from disk reads the clipboard, and may leave
+    // the read that asked unanswered after Allow; the tab's first read is made to hang so.
+    test("粘贴数据 pastes once the browser's question is answered with Allow", { skip: engine !== "chromium" }, async () => {
+      const { page, context, close } = await openPageAskingForClipboard("prompt");
       await typeInto(page, "mmo1", "9,9");
+      await writeClipboard(page, "1,2\n3,4");
+      await page.evaluate(() => {
+        const read = navigator.clipboard.readText.bind(navigator.clipboard);
+        window.clipboardAsked = false;
+        navigator.clipboard.readText = () => {
+          if (window.clipboardAsked) return read();
+          window.clipboardAsked = true;
+          return new Promise(() => {});
+        };
+      });
       await page.click("#btn1");
-      await page.waitForSelector("#errorBox[open]");
-      assert.equal(await errorBoxText(page), "浏览器拒绝读取剪贴板，输入框未作改动。");
-      assert.equal(await valueOf(page, "mmo1"), "9,9");
+      // The user answers the question the read asked.
+      await page.waitForFunction(() => window.clipboardAsked);
+      await setClipboardRead(context, "granted");
+      await page.waitForFunction(() => document.getElementById("mmo1").value === "1,2\n3,4");
+      assert.equal(await page.$eval("#errorBox", (dialog) => dialog.open), false);
       await close();
     });
 
@@ -614,6 +840,137 @@ function pageTests(engine) {
       await writeClipboard(page, "before");
       await page.click("#btn2");
       assert.equal(await readClipboard(page), "before");
+      await page.close();
+    });
+  });
+
+  describe("a file dropped on the page", () => {
+    // Where the file is dropped on the input box holding "1,2" and "3,4", and what the box then
+    // holds. A file's rows never join a row of the box, nor another file's.
+    const drops = [
+      { where: "at the end of 3,4", point: (page) => lineEndOf(page, "mmo1", 1), text: "1,2\n11,22\n33,44\n3,4" },
+      { where: "in the middle of 1,2", point: async (page) => ({ ...(await lineEndOf(page, "mmo1", 0)), x: 20 }), text: "11,22\n33,44\n1,2\n3,4" },
+      { where: "below the last line", point: (page) => middleOf(page, "mmo1"), text: "1,2\n3,4\n11,22\n33,44\n" },
+      {
+        where: "at the end of 3,4, two files without final line breaks",
+        point: (page) => lineEndOf(page, "mmo1", 1),
+        files: ["11,22", "33,44\r\n55,66"],
+        text: "1,2\n11,22\n33,44\n55,66\n3,4",
+      },
+    ];
+    for (const { where, point, files = ["11,22\n33,44\n"], text } of drops) {
+      test(`enters the input box as whole rows: ${where}, one step for undo`, async () => {
+        const { page } = await openPage();
+        await typeInto(page, "mmo1", "1,2\n3,4");
+        const taken = await dropFiles(page, await point(page), files);
+        await page.waitForFunction(() => document.getElementById("mmo1").value !== "1,2\n3,4");
+        assert.equal(await valueOf(page, "mmo1"), text);
+        assert.deepEqual(taken, [true, true, true]);
+        assert.equal(await focusedId(page), "mmo1");
+        await pressWithControl(page, "KeyZ", "undo");
+        assert.equal(await valueOf(page, "mmo1"), "1,2\n3,4");
+        await page.close();
+      });
+    }
+
+    // The browser's own drag of a file from disk, which drops only where the page accepts it.
+    test("dragged from disk by the browser enters at the line it is dropped on", { skip: engine !== "chromium" }, async () => {
+      const folder = await mkdtemp(path.join(tmpdir(), "batchcalc-drop-"));
+      const file = path.join(folder, "rows.csv");
+      try {
+        await writeFile(file, "11,22\n33,44\n");
+        const { page } = await openPage();
+        await typeInto(page, "mmo1", "1,2\n3,4");
+        const point = await lineEndOf(page, "mmo1", 1);
+        const data = { items: [], files: [file], dragOperationsMask: 1 };
+        await page.mouse.dragEnter(point, data);
+        await page.mouse.dragOver(point, data);
+        await page.mouse.drop(point, data);
+        await page.waitForFunction(() => document.getElementById("mmo1").value !== "1,2\n3,4");
+        assert.equal(await valueOf(page, "mmo1"), "1,2\n11,22\n33,44\n3,4");
+        await page.close();
+      } finally {
+        await rm(folder, { recursive: true });
+      }
+    });
+
+    test("enters an empty input box as its text, and its rows are computed", async () => {
+      const { page } = await openPage();
+      await dropFiles(page, await middleOf(page, "mmo1"), ["11,22\r\n33,44\r\n"]);
+      await page.waitForFunction(() => document.getElementById("mmo1").value === "11,22\n33,44\n");
+      await typeInto(page, "edt1", "A+B");
+      await runBatch(page);
+      assert.equal(await valueOf(page, "mmo2"), "33\n77\n");
+      await page.close();
+    });
+
+    // The browser would leave the page for the file wherever the page does not take the drop.
+    for (const id of ["mmo2", "edt1", "btn3", "Label1", "below the window"]) {
+      test(`does nothing ${id.includes(" ") ? id : `on ${id}`}, and the browser stays on the page`, async () => {
+        const { page } = await openPage();
+        await typeInto(page, "mmo1", "1,2\n3,4");
+        await typeInto(page, "edt1", "A+B");
+        await runBatch(page);
+        assert.deepEqual(await dropFiles(page, await middleOf(page, id), ["11,22\n33,44\n"]), [true, true, true]);
+        // A drop on the input box after it shows that the first one was read and left out.
+        await dropFiles(page, await middleOf(page, "mmo1"), ["5,6\n"]);
+        await page.waitForFunction(() => document.getElementById("mmo1").value === "1,2\n3,4\n5,6\n");
+        assert.equal(await valueOf(page, "mmo2"), "3\n7\n");
+        assert.equal(await valueOf(page, "edt1"), "A+B");
+        await page.close();
+      });
+    }
+  });
+
+  describe("leaving the page", () => {
+    // Answers every question the browser asks before leaving with Stay. `asked` resolves at the
+    // first one.
+    function noteQuestions(page) {
+      const questions = [];
+      const asked = new Promise((resolve) => {
+        page.on("dialog", async (dialog) => {
+          questions.push(dialog.type());
+          await dialog.dismiss();
+          resolve();
+        });
+      });
+      return { questions, asked };
+    }
+
+    // Each starts leaving the page and resolves once the page is left.
+    const leavings = {
+      reloading: (page) => {
+        const left = page.waitForNavigation({ waitUntil: "load" }).catch(() => {});
+        page.evaluate(() => setTimeout(() => location.reload()));
+        return left;
+      },
+      "closing the tab": (page) => {
+        const left = new Promise((resolve) => page.once("close", resolve));
+        page.close({ runBeforeUnload: true });
+        return left;
+      },
+    };
+    for (const [how, leave] of Object.entries(leavings)) {
+      test(`${how} with rows in the input box asks first, and Stay keeps them`, async () => {
+        const { page } = await openPage();
+        const { questions, asked } = noteQuestions(page);
+        await page.keyboard.type("1,2\n3,4");
+        await Promise.race([asked, leave(page)]);
+        assert.deepEqual(questions, ["beforeunload"]);
+        assert.equal(await valueOf(page, "mmo1"), "1,2\n3,4");
+        await page.close();
+      });
+    }
+
+    test("with the input box emptied again asks nothing", async () => {
+      const { page } = await openPage();
+      const { questions, asked } = noteQuestions(page);
+      await page.keyboard.type("1,2");
+      await pressWithControl(page, "KeyA", "selectAll");
+      await page.keyboard.press("Backspace");
+      await Promise.race([asked, leavings.reloading(page)]);
+      assert.deepEqual(questions, []);
+      assert.equal(await valueOf(page, "mmo1"), "");
       await page.close();
     });
   });

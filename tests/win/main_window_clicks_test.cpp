@@ -129,6 +129,51 @@ TEST(MainWindowBatchRun, FieldErrorShowsTheErrorBoxAndKeepsEarlierLines) {
   EXPECT_EQ(WindowText(form->Control(kMmo2)), L"30\r\n");
 }
 
+// Regression: with many rows, nothing showed which row the error box spoke of. After OK the input
+// box has the focus, with the row that stopped the run selected and in view; the caret at the
+// row's start. Its text, the lines written and the message stay as they were.
+TEST(MainWindowBatchRun, FieldErrorSelectsItsRowInTheInputBox) {
+  constexpr int kBadRow = 150;  // of 300, far from both ends of the box
+  // Wider than the box: the caret at its start keeps its first fields in view.
+  std::wstring bad_row = L"１２,数据";
+  for (int k = 0; k < 200; ++k) bad_row += L",1";
+  std::wstring rows;
+  std::wstring output;
+  std::size_t bad_row_start = 0;
+  for (int k = 1; k <= 300; ++k) {
+    if (k == kBadRow) {
+      bad_row_start = rows.size();
+      rows += bad_row + L"\r\n";
+    } else {
+      rows += std::to_wstring(k) + L",1\r\n";
+      if (k < kBadRow) output += std::to_wstring(k + 1) + L"\r\n";
+    }
+  }
+  const auto form = ShowMainWindow();
+  const HWND input = form->Control(kMmo1);
+  ReplaceWindowText(input, rows);
+  ReplaceWindowText(form->Control(kEdt1), L"A+B");
+  SetFocus(form->Control(kBtn3));
+  ErrorBoxWatcher watcher;
+  Click(*form, kBtn3);
+  const ErrorBoxSeen box = watcher.Result();
+  ASSERT_TRUE(box.shown);
+  EXPECT_EQ(box.text, L"'１２' is not a valid floating point value.");
+  EXPECT_EQ(WindowText(form->Control(kMmo2)), output);
+  EXPECT_EQ(WindowText(input), rows);
+  EXPECT_EQ(GetFocus(), input);
+  EXPECT_EQ(Selection(input), std::make_pair(bad_row_start, bad_row_start + bad_row.size()));
+  const auto first_visible = SendMessageW(input, EM_GETFIRSTVISIBLELINE, 0, 0);
+  const LRESULT position = SendMessageW(input, EM_POSFROMCHAR, bad_row_start, 0);
+  RECT client;
+  GetClientRect(input, &client);
+  const int top = static_cast<short>(HIWORD(position));
+  EXPECT_GT(first_visible, 0) << "scrolled down from the top";
+  EXPECT_GE(top, 0);
+  EXPECT_LT(top, client.bottom) << "the row is in view";
+  EXPECT_LE(static_cast<short>(LOWORD(position)), 4) << "its start is in view";
+}
+
 TEST(MainWindowBatchRun, ValueBeyondDoubleRangeIsAnOverflowOnFirstRow) {
   const auto form = ShowMainWindow();
   ReplaceWindowText(form->Control(kMmo2), L"old");
@@ -231,6 +276,29 @@ TEST(MainWindowBatchRun, OutOfMemoryShowsTheErrorBoxAndKeepsWholeLines) {
   // Memory is there again: the same rows run to their end.
   Click(*form, kBtn3);
   EXPECT_EQ(WindowText(form->Control(kMmo2)), Lines(kFirstLine, kLine, cases.back().rows));
+}
+
+// Memory that stays short also for the error box's text: the click ends without the box, and
+// the window goes on with the output box as it was.
+TEST(MainWindowBatchRun, ErrorBoxWithoutMemoryLeavesTheWindowAsItWas) {
+  const auto form = ShowMainWindow();
+  ReplaceWindowText(form->Control(kMmo1), L"1,2\r\n3,4\r\n5,6\r\n7,8\r\n9,10");
+  ReplaceWindowText(form->Control(kEdt1), L"A+B");
+  ReplaceWindowText(form->Control(kMmo2), L"old");
+  bool failed = false;
+  {
+    // The input's text and the error box's text, the out-of-memory message, both take more.
+    const testing::FailingAllocation failing(32, true);
+    Click(*form, kBtn3);
+    failed = failing.Failed();
+  }
+  ASSERT_TRUE(failed) << "memory did not run out";
+  EXPECT_EQ(WindowText(form->Control(kMmo2)), L"old");
+  ASSERT_TRUE(IsWindow(form->Handle()));
+  EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+  EXPECT_TRUE(IsWindowEnabled(GetWindow(form->Handle(), GW_OWNER)));
+  Click(*form, kBtn3);
+  EXPECT_EQ(WindowText(form->Control(kMmo2)), L"3\r\n7\r\n11\r\n15\r\n19\r\n");
 }
 
 struct PasteCase {

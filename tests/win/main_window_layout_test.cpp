@@ -11,6 +11,7 @@
 #include "version.h"
 #include "wide/wide_text.h"
 #include "win/main_layout.h"
+#include "win/main_texts.h"
 #include "win/unique_handles.h"
 #include "win/window_fonts.h"
 #include "win/window_text.h"
@@ -60,17 +61,24 @@ int InkBottom(HDC dc, const std::wstring& text) {
   return bottom;
 }
 
-const std::wstring kUsage =
-    L"使用说明：公式可以以A至Z这26个字母为变量，如A+2*（B+3*C），变量的值从左到右依次为A，B，C\r\n"
-    L"的值，如变量值为“12,23,34”，则意思为A=12,B=23,C=34，软件将这些变量值代入公式进行批量计\r\n"
-    L"算。公式只能计算加，减，乘，除。";
+bool IsLabel(const ControlLayout& layout) {
+  return layout.kind == ControlKind::kLabel || layout.kind == ControlKind::kFor ||
+         layout.kind == ControlKind::kLink;
+}
 
-struct BoxCase {
-  ControlId id;
-  const wchar_t* window_class;
-  RECT place;  // left, top, right, bottom in the client area
-  std::wstring text;
-};
+const wchar_t* WindowClassOf(const ControlLayout& layout) {
+  if (IsLabel(layout)) return L"Static";
+  return layout.kind == ControlKind::kButton ? L"Button" : L"Edit";
+}
+
+// The controls that take the focus, in the table's order.
+std::vector<ControlId> TabOrder() {
+  std::vector<ControlId> order;
+  for (const ControlLayout& layout : kControls) {
+    if (!IsLabel(layout)) order.push_back(static_cast<ControlId>(layout.id));
+  }
+  return order;
+}
 
 TEST(MainWindowLayout, FrameCaptionAndClientArea) {
   const auto form = ShowMainWindow();
@@ -130,80 +138,67 @@ TEST(MainWindowLayout, StartsCentredOnTheDesktop) {
   EXPECT_EQ(frame.top, desktop_top + (desktop_height - (frame.bottom - frame.top)) / 2);
 }
 
-TEST(MainWindowLayout, BoxesAndButtonsTextsAndPlaces) {
-  const std::vector<BoxCase> cases = {
-      {kMmo1, L"Edit", {8, 30, 280, 249}, L""},
-      {kMmo2, L"Edit", {435, 30, 707, 249}, L""},
-      {kBtn1, L"Button", {96, 272, 193, 305}, L"粘贴数据"},
-      {kBtn2, L"Button", {519, 272, 616, 305}, L"复制结果"},
-      {kEdt1, L"Edit", {96, 311, 689, 335}, L""},
-      {kBtn3, L"Button", {288, 340, 401, 376}, L"批量计算"},
-      {kMmo3, L"Edit", {0, 382, 715, 450}, kUsage},
-  };
+// Every control stands where the table puts it, inside the client area, with its text; a label
+// is as large as its caption.
+TEST(MainWindowLayout, EveryControlInsideTheClientAreaWithItsText) {
   const auto form = ShowMainWindow();
-  for (const BoxCase& c : cases) {
-    SCOPED_TRACE(c.id);
-    const HWND control = form->Control(c.id);
+  RECT client;
+  GetClientRect(form->Handle(), &client);
+  const std::wstring usage = UsageText(GetModuleHandleW(nullptr));
+  ASSERT_FALSE(usage.empty());
+  for (const ControlLayout& layout : kControls) {
+    SCOPED_TRACE(layout.id);
+    const HWND control = form->Control(static_cast<ControlId>(layout.id));
     ASSERT_NE(control, nullptr);
     wchar_t window_class[32] = {};
     GetClassNameW(control, window_class, 32);
-    EXPECT_EQ(lstrcmpiW(window_class, c.window_class), 0) << wide::ToUtf8(window_class);
+    EXPECT_EQ(lstrcmpiW(window_class, WindowClassOf(layout)), 0) << wide::ToUtf8(window_class);
     const RECT place = PlaceInParent(control);
-    EXPECT_EQ(place.left, c.place.left);
-    EXPECT_EQ(place.top, c.place.top);
-    EXPECT_EQ(place.right, c.place.right);
-    EXPECT_EQ(place.bottom, c.place.bottom);
-    EXPECT_EQ(WindowText(control), c.text);
+    EXPECT_EQ(place.left, layout.place.left);
+    EXPECT_EQ(place.top, layout.place.top);
+    if (!IsLabel(layout)) {
+      EXPECT_EQ(place.right - place.left, layout.place.width);
+      EXPECT_EQ(place.bottom - place.top, layout.place.height);
+    }
+    RECT inside;
+    EXPECT_TRUE(IntersectRect(&inside, &place, &client) && EqualRect(&inside, &place))
+        << "outside the client area";
+    const std::wstring text = layout.kind == ControlKind::kLink    ? MakerHost()
+                              : layout.kind == ControlKind::kUsage ? usage
+                                                                   : layout.text;
+    EXPECT_EQ(WindowText(control), text);
   }
 }
 
-struct LabelCase {
-  ControlId id;
-  POINT origin;
-  std::wstring text;
-  COLORREF colour;  // CLR_INVALID: the window-text colour
-  LONG weight;
-  bool underline;
-};
-
-TEST(MainWindowLayout, LabelsTextsPlacesColoursAndStyles) {
-  const std::vector<LabelCase> cases = {
-      {kLabel1, {8, 8}, L"变量值（多个变量以英文的逗号隔开）", CLR_INVALID, FW_NORMAL, false},
-      {kLabel2, {544, 8}, L"运算结果", CLR_INVALID, FW_NORMAL, false},
-      {kLbl2, {312, 88}, L"官方网址", RGB(128, 0, 0), FW_BOLD, false},
-      {kLbl3, {286, 120}, wide::ToWide(BATCHCALC_MAKER_HOST), RGB(0, 0, 128), FW_BOLD, true},
-      {kLbl5, {285, 152}, L"Zarvik软件工作室", RGB(128, 0, 128), FW_NORMAL, false},
-      {kLbl4, {286, 184}, L"专业定做各类软件", RGB(128, 0, 128), FW_NORMAL, false},
-      {kLbl1, {32, 314}, L"公式", CLR_INVALID, FW_NORMAL, false},
-  };
+TEST(MainWindowLayout, LabelsFitTheirCaptionInTheirColourAndWeight) {
   const auto form = ShowMainWindow();
   const WindowDc dc(form->Handle());
-  for (const LabelCase& c : cases) {
-    SCOPED_TRACE(wide::ToUtf8(c.text));
-    const HWND label = form->Control(c.id);
+  for (const ControlLayout& layout : kControls) {
+    if (!IsLabel(layout)) continue;
+    const HWND label = form->Control(static_cast<ControlId>(layout.id));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(WindowText(label), c.text);
-    const RECT place = PlaceInParent(label);
-    EXPECT_EQ(place.left, c.origin.x);
-    EXPECT_EQ(place.top, c.origin.y);
+    const std::wstring text = WindowText(label);
+    SCOPED_TRACE(wide::ToUtf8(text));
     EXPECT_FALSE(Style(label) & WS_TABSTOP) << "labels take no focus";
 
+    const bool link = layout.kind == ControlKind::kLink;
     const LOGFONTW font = FontOf(label);
-    EXPECT_EQ(font.lfWeight, c.weight);
-    EXPECT_EQ(font.lfUnderline != 0, c.underline);
+    EXPECT_EQ(font.lfWeight, layout.weight);
+    EXPECT_EQ(font.lfUnderline != 0, link);
 
     // The label is as large as its caption drawn in its own font, underline included: nothing
     // clipped.
+    const RECT place = PlaceInParent(label);
     {
       const SelectedObject selected(
           dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
       RECT extent = {0, 0, 0, 0};
-      DrawTextW(dc.Get(), c.text.c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+      DrawTextW(dc.Get(), text.c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
       EXPECT_EQ(place.right - place.left, extent.right);
       EXPECT_EQ(place.bottom - place.top, std::max(extent.bottom, LONG{UnderlineBottom(dc.Get())}));
       // The underline, drawn where the label paints, is inside it.
-      if (c.underline) {
-        EXPECT_LE(InkBottom(dc.Get(), c.text), place.bottom - place.top);
+      if (link) {
+        EXPECT_LE(InkBottom(dc.Get(), text), place.bottom - place.top);
       }
     }
 
@@ -214,7 +209,7 @@ TEST(MainWindowLayout, LabelsTextsPlacesColoursAndStyles) {
                                                              reinterpret_cast<LPARAM>(label)));
     EXPECT_EQ(brush, GetSysColorBrush(COLOR_BTNFACE));
     EXPECT_EQ(GetTextColor(dc.Get()),
-              c.colour == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : c.colour);
+              layout.colour == kSystemTextColour ? GetSysColor(COLOR_WINDOWTEXT) : layout.colour);
   }
 }
 
@@ -293,7 +288,7 @@ TEST(MainWindowKeyboard, FirstActivationFocusesTheInputBox) {
   EXPECT_EQ(GetFocus(), form->Control(kMmo1));
 }
 
-const std::vector<ControlId> kTabOrder = {kMmo1, kMmo2, kBtn1, kBtn2, kEdt1, kMmo3, kBtn3};
+const std::vector<ControlId> kTabOrder = TabOrder();
 
 TEST(MainWindowKeyboard, TabMovesThroughTheControlsInOrder) {
   const auto form = ShowMainWindow();
@@ -362,25 +357,25 @@ TEST(MainWindowKeyboard, NoKeyPutsTheFocusOnALabel) {
   }
 }
 
-TEST(MainWindowResize, OnlyTheUsageBoxFollowsTheBottomEdge) {
+TEST(MainWindowResize, OnlyTheAnchoredUsageBoxFollowsTheBottomEdge) {
   const auto form = ShowMainWindow();
   std::vector<RECT> before;
-  for (int id = kLabel1; id <= kBtn3; ++id) {
-    before.push_back(PlaceInParent(form->Control(static_cast<ControlId>(id))));
+  for (const ControlLayout& layout : kControls) {
+    before.push_back(PlaceInParent(form->Control(static_cast<ControlId>(layout.id))));
   }
-  for (const SIZE client : {SIZE{900, 600}, SIZE{500, 300}, SIZE{715, 450}}) {
+  EXPECT_EQ(FindLayout(kMmo3)->anchor, Anchor::kBottom);
+  for (const SIZE client : {SIZE{900, 600}, SIZE{500, 300}, kClientSize}) {
     SCOPED_TRACE(client.cx);
     ResizeClient(form->Handle(), client);
-    const RECT usage = PlaceInParent(form->Control(kMmo3));
-    EXPECT_EQ(usage.left, 0);
-    EXPECT_EQ(usage.top, client.cy - 68);
-    EXPECT_EQ(usage.right, client.cx);
-    EXPECT_EQ(usage.bottom, client.cy);
-    for (int id = kLabel1; id <= kBtn3; ++id) {
-      if (id == kMmo3) continue;
-      const RECT now = PlaceInParent(form->Control(static_cast<ControlId>(id)));
-      const RECT& was = before[static_cast<std::size_t>(id - kLabel1)];
-      EXPECT_TRUE(EqualRect(&now, &was)) << "control " << id << " moved";
+    for (std::size_t k = 0; k < kControls.size(); ++k) {
+      const ControlLayout& layout = kControls[k];
+      const RECT now = PlaceInParent(form->Control(static_cast<ControlId>(layout.id)));
+      if (layout.anchor == Anchor::kBottom) {
+        const RECT expected = {0, client.cy - layout.place.height, client.cx, client.cy};
+        EXPECT_TRUE(EqualRect(&now, &expected)) << "control " << layout.id;
+      } else {
+        EXPECT_TRUE(EqualRect(&now, &before[k])) << "control " << layout.id << " moved";
+      }
     }
   }
 }

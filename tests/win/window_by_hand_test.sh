@@ -10,17 +10,24 @@ build=$(cd "${1:-$root/build-win}" && pwd)
 arch=${2:-win64}
 program=$build/BatchCalc.exe
 [[ -f "$program" ]] || { echo "window_by_hand: $program is missing; build the windows preset" >&2; exit 1; }
-for tool in xdotool xclip; do
+for tool in xdotool xclip setxkbmap; do
   command -v "$tool" > /dev/null || { echo "window_by_hand: $tool is missing (scripts/setup all)" >&2; exit 1; }
 done
 
 source "$root/scripts/wine-env"
 wine_prepare "$build" "$arch"
+# How long any wait may last, in seconds. A loaded machine runs Wine and the program slowly; a wait
+# ends as soon as what it waits for is there, so only a failure takes this long.
+limit=180
 # Processes of an earlier run in this prefix, such as the window tests', are bound to another X
 # display, Wine's clipboard bridge among them: they must be gone before the program starts here.
 wineserver -k 2> /dev/null || true
 wineserver -w 2> /dev/null || true
 xvfb_start
+# The keyboard types × ÷ − too, as a Chinese keyboard's input method gives them: with AltGr (the
+# right Alt key), x is ×, Shift+d is ÷ and m is −. Set before Wine reads the keyboard.
+setxkbmap -layout us -option lv3:ralt_switch -option misc:typo ||
+  { echo "window_by_hand: setxkbmap could not set the keyboard" >&2; exit 1; }
 started=$SECONDS
 work=$(mktemp -d)
 program_pid=
@@ -47,7 +54,7 @@ WINEDEBUG=-all,+msgbox wine explorer /desktop=ByHand,1000x700 "$program" > "$wor
 caption="Zarvik批量公式计算器"
 main=
 find_main() { main=$(xdotool search --name "^$caption\$" 2> /dev/null | head -n 1) && [[ -n "$main" ]]; }
-wait_for 90 find_main || fail "the main window did not appear within 90 s"
+wait_for "$limit" find_main || fail "the main window did not appear within $limit s"
 program_pid=$(xdotool getwindowpid "$main")
 desktop_pid=$(xdotool getwindowpid "$(xdotool search --name '^ByHand - Wine desktop$' | head -n 1)") || true
 echo "window_by_hand: the window is up after $((SECONDS - started)) s"
@@ -62,7 +69,7 @@ client_top=$((HEIGHT - 450 - border))
 # Client coordinates of the controls: a point inside each.
 declare -A at=(
   [mmo1]="100 100" [mmo2]="560 100" [btn1]="144 288" [btn2]="567 288"
-  [edt1]="300 323" [btn3]="344 358" [mmo3]="300 420"
+  [edt1]="300 323" [btn3]="344 358" [mmo3]="300 420" [mmo1_top_line]="100 38"
 )
 
 click() {
@@ -80,27 +87,30 @@ clipboard_holds() { [[ "$(clipboard)" == "$1" ]]; }
 # Puts text on the X clipboard and waits until it is served.
 set_clipboard() {
   printf '%s' "$1" | xclip -selection clipboard -i 2> /dev/null
-  wait_for 5 clipboard_holds "$1" || fail "the X clipboard does not take [$1]"
+  wait_for "$limit" clipboard_holds "$1" || fail "the X clipboard does not take [$1]"
 }
 sentinel="<not copied>"
 clipboard_changed() { [[ "$(clipboard)" != "$sentinel" ]]; }
 
-# The whole text of a box that takes typing, into box_text: a marker typed at its end shows that
-# the copy worked even when the box is empty (and keeps the text's final line breaks); it is taken
-# away again. $2: how long the copy may take to reach the X clipboard, in seconds.
+# The whole text of a box that takes typing, into box_text: a marker of this read's own typed at
+# its end shows that this copy has reached the X clipboard even when the box is empty (and keeps
+# the text's final line breaks); it is taken away again. The clipboard is not touched before the
+# copy: a paste that the program has not handled yet still finds what the test put there.
+reads=0
 box_text=
 read_box() {
-  local seconds=${2:-10}
-  set_clipboard "$sentinel"
+  reads=$((reads + 1))
+  local marker="#$reads" k
   click "$1"
   keys ctrl+End
-  type_text "#"
+  type_text "$marker"
   keys ctrl+Home shift+ctrl+End ctrl+c
-  wait_for "$seconds" clipboard_changed || fail "could not copy the text of $1"
-  keys ctrl+End BackSpace
+  copied() { [[ "$(clipboard)" == *"$marker" ]]; }
+  wait_for "$limit" copied || fail "could not copy the text of $1"
+  keys ctrl+End
+  for ((k = 0; k < ${#marker}; k++)); do keys BackSpace; done
   box_text=$(clipboard)
-  [[ "$box_text" == *"#" ]] || fail "the copy of $1 lacks its end marker: [$box_text]"
-  box_text=${box_text%#}
+  box_text=${box_text%"$marker"}
 }
 
 expect_box() {
@@ -111,7 +121,7 @@ expect_box() {
 alive() { kill -0 "$program_pid" 2> /dev/null && xdotool search --name "^$caption\$" > /dev/null 2>&1; }
 
 # Wine activates the window and starts its clipboard bridge lazily: the first copy may take long.
-read_box mmo1 60
+read_box mmo1
 [[ -z "$box_text" ]] || fail "mmo1 is not empty at start: [$box_text]"
 
 # --- Rows, a lower-case formula, the batch run and the copy ------------------------------------
@@ -128,9 +138,10 @@ expect_box edt1 "A*B+1" "the formula box shows capitals"
 click btn3
 set_clipboard "$sentinel"
 click btn2
-wait_for 10 clipboard_changed || fail "复制结果 put nothing on the clipboard"
+wait_for "$limit" clipboard_changed || fail "复制结果 put nothing on the clipboard"
 [[ "$(clipboard)" == $'3\n13\n6' ]] || fail "复制结果 copied [$(clipboard)], expected the results 3, 13, 6"
 echo "window_by_hand: typed rows, formula, 批量计算 and 复制结果 work"
+
 
 # --- Esc everywhere, Enter in every box -------------------------------------------------------
 # The output box gets a line of the user's own, which a batch run would replace; a paste would
@@ -149,12 +160,13 @@ for control in mmo1 mmo2 btn1 btn2 edt1 mmo3 btn3; do
   alive || fail "Esc or Enter in $control closed the program"
   keys Tab
 done
-sleep 2  # a close request posted by a box would have ended the program by now
-alive || fail "the program ended after Esc and Enter"
 [[ "$(clipboard)" == "9,9" ]] || fail "Esc or Enter copied something: the clipboard holds [$(clipboard)]"
 expect_box mmo1 $'1,2\n3,4\n10,0.5\n' "after Esc and Enter (Enter adds one line)"
 expect_box mmo2 $'3\n13\n6\nkeep\n' "after Esc and Enter (no batch run, Enter adds one line)"
 expect_box edt1 "A*B+1" "after Esc and Enter"
+# The copies above were handled after the keys, and a close request that a box posted would have
+# been handled before them: the program must still stand.
+alive || fail "the program ended after Esc and Enter"
 echo "window_by_hand: Esc and Enter in the boxes keep the window and the rows"
 
 # --- Enter on a button presses it ------------------------------------------------------------
@@ -167,7 +179,7 @@ expect_box mmo1 "9,9" "Enter on 粘贴数据"
 keys Tab Tab Tab Tab Tab Tab Return
 set_clipboard "$sentinel"
 keys shift+Tab shift+Tab shift+Tab Return
-wait_for 10 clipboard_changed || fail "Enter on 复制结果 put nothing on the clipboard"
+wait_for "$limit" clipboard_changed || fail "Enter on 复制结果 put nothing on the clipboard"
 [[ "$(clipboard)" == "82" ]] || fail "Enter on 批量计算, then 复制结果 copied [$(clipboard)], expected 82"
 echo "window_by_hand: Enter on 粘贴数据, 批量计算 and 复制结果 presses them"
 
@@ -178,16 +190,36 @@ expect_box mmo1 $'7,8\n9,10' "粘贴数据 with rows on the clipboard"
 # An empty clipboard: its owner goes away and leaves no text behind.
 xclip -selection clipboard -quiet -i <<< "5,5" > /dev/null 2>&1 &
 owner=$!
-sleep 0.3
+wait_for "$limit" clipboard_holds "5,5" || fail "the X clipboard does not take [5,5]"
 kill "$owner"
 wait "$owner" 2> /dev/null || true
-sleep 0.3
+wait_for "$limit" clipboard_holds "" || fail "the X clipboard still holds text after its owner ended"
 click btn1
 expect_box mmo1 "" "粘贴数据 with an empty clipboard"
 echo "window_by_hand: 粘贴数据 replaces the rows, or empties the box"
 
-# --- A bad field: the error box, then the lines before the bad row -----------------------------
-set_clipboard $'1,2\nabc,5\n3,4'
+# --- × ÷ − as a Chinese keyboard types them --------------------------------------------------
+# 1×2−1÷2 and 3×4−3÷4; were the signs dropped, the rows' digits would run together.
+set_clipboard $'1,2\n3,4'
+click btn1
+click edt1
+keys ctrl+Home shift+ctrl+End
+type_text "a×b−a÷b"
+expect_box edt1 "A×B−A÷B" "the formula box keeps × ÷ −"
+click btn3
+set_clipboard "$sentinel"
+click btn2
+wait_for "$limit" clipboard_changed || fail "复制结果 put nothing on the clipboard"
+[[ "$(clipboard)" == $'1.5\n11.25' ]] || fail "A×B−A÷B copied [$(clipboard)], expected the results 1.5 and 11.25"
+echo "window_by_hand: × ÷ − compute as * / -"
+
+# --- A bad field: the error box, then the lines before the bad row, and the row selected -------
+# Row 150 of 300 is bad; the paste leaves the box scrolled to its end.
+bad_row=150
+rows=$(for ((k = 1; k <= 300; k++)); do
+  if ((k == bad_row)); then echo "abc,5"; else echo "$k,1"; fi
+done)
+set_clipboard "$rows"
 click btn1
 click edt1
 keys ctrl+Home shift+ctrl+End
@@ -206,25 +238,43 @@ find_error_box() {
   done
   return 1
 }
-wait_for 10 find_error_box || fail "no visible window titled Batchcalc after a bad field"
+wait_for "$limit" find_error_box || fail "no visible window titled Batchcalc after a bad field"
 message="'abc' is not a valid floating point value."
 shown_message() { grep -qF "MSGBOX_OnInit L\"$message\"" "$work/wine.log"; }
-wait_for 5 shown_message || fail "the error box does not say [$message]: $(grep -h msgbox "$work/wine.log")"
+wait_for "$limit" shown_message || fail "the error box does not say [$message]: $(grep -h msgbox "$work/wine.log")"
 # Its OK button is centred near its bottom edge.
 eval "$(xdotool getwindowgeometry --shell "$error_box")"
 xdotool mousemove --sync --window "$error_box" $((WIDTH / 2)) $((HEIGHT - 22)) click 1
 box_gone() { ! xdotool search --onlyvisible --name '^Batchcalc$' 2> /dev/null | grep -qx "$error_box"; }
-wait_for 10 box_gone || fail "the error box stayed after a click on its OK button"
+wait_for "$limit" box_gone || fail "the error box stayed after a click on its OK button"
+# The input box has the focus with the bad row selected: Ctrl+C copies that row.
+set_clipboard "$sentinel"
+keys ctrl+c
+wait_for "$limit" clipboard_changed || fail "after the error box Ctrl+C copied nothing: no selection in focus"
+[[ "$(clipboard)" == "abc,5" ]] || fail "after the error box the selection is [$(clipboard)], expected the row abc,5"
+# The row is in view: the line at the box's top is at most a box's height (13 lines) above it.
+set_clipboard "$sentinel"
+click mmo1_top_line
+keys Home shift+End ctrl+c
+wait_for "$limit" clipboard_changed || fail "could not copy the input box's top line"
+top_line=$(clipboard)
+top=${top_line%%,*}
+[[ "$top_line" == "abc,5" ]] && top=$bad_row
+[[ "$top" =~ ^[0-9]+$ ]] && ((top <= bad_row && top > bad_row - 14)) ||
+  fail "the input box shows [$top_line] at its top, so row $bad_row (abc,5) is out of view"
 set_clipboard "$sentinel"
 click btn2
-wait_for 10 clipboard_changed || fail "复制结果 put nothing on the clipboard after the error"
-[[ "$(clipboard)" == "3" ]] || fail "after the error the output box holds [$(clipboard)], expected the line 3"
-echo "window_by_hand: a bad field shows the error box and keeps the lines before it"
+wait_for "$limit" clipboard_changed || fail "复制结果 put nothing on the clipboard after the error"
+[[ "$(clipboard)" == "$(seq 2 "$bad_row")" ]] ||
+  fail "after the error the output box holds [$(clipboard | head -c 80)...], expected 2 to $bad_row"
+read_box mmo1
+[[ "$box_text" == "$rows" ]] || fail "the error changed the input box's rows"
+echo "window_by_hand: a bad field shows the error box, keeps the lines before it and shows its row"
 
 # --- Alt+F4 ends the program -------------------------------------------------------------------
 click mmo1
 keys alt+F4
 ended() { ! kill -0 "$program_pid" 2> /dev/null; }
-wait_for 15 ended || fail "the program still runs 15 s after Alt+F4"
+wait_for "$limit" ended || fail "the program still runs $limit s after Alt+F4"
 program_pid=
 echo "window_by_hand: Alt+F4 ends the program; passed in $((SECONDS - started)) s"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "version.h"
 #include "wide/wide_text.h"
 
 namespace batchcalc::win {
@@ -27,16 +28,18 @@ std::vector<BYTE> VersionRecord() {
   return record;
 }
 
-TEST(Resources, VersionRecordIs1000ChinesePrc936) {
+TEST(Resources, VersionRecordIsTheProjectVersionChinesePrc936) {
   std::vector<BYTE> record = VersionRecord();
   ASSERT_FALSE(record.empty());
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
   ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-  EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 1));
-  EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-  EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(0, 1));
-  EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+  const DWORD high = MAKELONG(BATCHCALC_VERSION_MINOR, BATCHCALC_VERSION_MAJOR);
+  const DWORD low = MAKELONG(BATCHCALC_VERSION_BUILD, BATCHCALC_VERSION_PATCH);
+  EXPECT_EQ(fixed->dwFileVersionMS, high);
+  EXPECT_EQ(fixed->dwFileVersionLS, low);
+  EXPECT_EQ(fixed->dwProductVersionMS, high);
+  EXPECT_EQ(fixed->dwProductVersionLS, low);
 
   WORD* translation = nullptr;
   ASSERT_TRUE(VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation",
@@ -48,7 +51,7 @@ TEST(Resources, VersionRecordIs1000ChinesePrc936) {
   wchar_t* text = nullptr;
   ASSERT_TRUE(VerQueryValueW(record.data(), L"\\StringFileInfo\\080403A8\\FileVersion",
                              reinterpret_cast<void**>(&text), &length));
-  EXPECT_STREQ(text, L"1.0.0.0");
+  EXPECT_EQ(wide::ToUtf8(text), BATCHCALC_VERSION_TEXT);
 }
 
 #pragma pack(push, 2)
@@ -86,12 +89,14 @@ TEST(Resources, IconInEightSizesWith32BitColour) {
   }
 }
 
-TEST(Resources, ManifestAsksForCommonControls6AndNoDpiAwareness) {
+TEST(Resources, ManifestNamesTheProjectVersionAndAsksForCommonControls6AndNoDpiAwareness) {
   const HMODULE program = GetModuleHandleW(nullptr);
   const HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
   ASSERT_NE(found, nullptr);
   const auto* bytes = static_cast<const char*>(LockResource(LoadResource(program, found)));
   const std::string manifest(bytes, SizeofResource(program, found));
+  EXPECT_NE(manifest.find("name=\"Zarvik.BatchCalc\" version=\"" BATCHCALC_VERSION_TEXT "\""),
+            std::string::npos);
   EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
             std::string::npos);
   EXPECT_EQ(manifest.find("<dpiAware"), std::string::npos);
@@ -99,17 +104,16 @@ TEST(Resources, ManifestAsksForCommonControls6AndNoDpiAwareness) {
 }
 
 TEST(Resources, UsageTextHasThreeLines) {
-  const std::vector<std::pair<UINT, std::wstring>> lines = {
-      {IDS_USAGE_LINE1,
-       L"使用说明：公式可以以A至Z这26个字母为变量，如A+2*（B+3*C），变量的值从左到右依次为A，B，C"},
-      {IDS_USAGE_LINE2,
-       L"的值，如变量值为“12,23,34”，则意思为A=12,B=23,C=34，软件将这些变量值代入公式进行批量计"},
-      {IDS_USAGE_LINE3, L"算。公式只能计算加，减，乘，除。"},
+  const std::vector<std::wstring> lines = {
+      L"使用说明：公式可以以A至Z这26个字母为变量，如A+2*（B+3*C），变量的值从左到右依次为A，B，C",
+      L"的值，如变量值为“12,23,34”，则意思为A=12,B=23,C=34，软件将这些变量值代入公式进行批量计",
+      L"算。公式只能计算加，减，乘，除。",
   };
-  for (const auto& [id, text] : lines) {
+  ASSERT_EQ(USAGE_LINE_COUNT, lines.size());
+  for (UINT k = 0; k < lines.size(); ++k) {
     wchar_t buffer[256] = {};
-    const int length = LoadStringW(GetModuleHandleW(nullptr), id, buffer, 256);
-    EXPECT_EQ(std::wstring(buffer, static_cast<std::size_t>(length)), text) << id;
+    const int length = LoadStringW(GetModuleHandleW(nullptr), IDS_USAGE_FIRST + k, buffer, 256);
+    EXPECT_EQ(std::wstring(buffer, static_cast<std::size_t>(length)), lines[k]) << k;
   }
 }
 

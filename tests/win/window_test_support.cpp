@@ -19,23 +19,25 @@ namespace batchcalc::win::testing {
 
 namespace {
 
-// How long a test waits for an error box before it gives up on it.
-constexpr auto kBoxTimeout = std::chrono::seconds(20);
+// How long a test waits for an error box, or for the clipboard, before it gives up: generous, as a
+// loaded machine may be slow; a wait ends as soon as what it waits for is there.
+constexpr auto kWaitLimit = std::chrono::seconds(120);
 
 // The size from which FailingAllocation makes operator new fail; 0 when none is to fail.
 std::atomic<std::size_t> failing_size{0};
+std::atomic<bool> failing_every{false};
 std::atomic<bool> allocation_failed{false};
 
 // Holds the clipboard open for the scope; another process (Wine's own clipboard bridge) may
-// have it for a moment, so opening is tried a few times.
+// have it for a while, so opening is tried until it succeeds or the wait limit has passed.
 class ClipboardLock {
  public:
   ClipboardLock() {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-      if (OpenClipboard(nullptr)) return;
+    const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
+    while (!OpenClipboard(nullptr)) {
+      if (std::chrono::steady_clock::now() >= deadline) ThrowLastError("OpenClipboard");
       Sleep(20);
     }
-    ThrowLastError("OpenClipboard");
   }
   ~ClipboardLock() { CloseClipboard(); }
   ClipboardLock(const ClipboardLock&) = delete;
@@ -166,8 +168,9 @@ void ResizeClient(HWND window, SIZE client) {
                SWP_NOMOVE | SWP_NOZORDER);
 }
 
-FailingAllocation::FailingAllocation(std::size_t size) {
+FailingAllocation::FailingAllocation(std::size_t size, bool every) {
   allocation_failed = false;
+  failing_every = every;
   failing_size = size;
 }
 
@@ -177,7 +180,7 @@ bool FailingAllocation::Failed() const { return allocation_failed; }
 
 ErrorBoxWatcher::ErrorBoxWatcher() : thread_id_(GetCurrentThreadId()) {
   watcher_ = std::thread([this] {
-    const auto deadline = std::chrono::steady_clock::now() + kBoxTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
     while (std::chrono::steady_clock::now() < deadline) {
       HWND box = nullptr;
       EnumThreadWindows(thread_id_, FindBox, reinterpret_cast<LPARAM>(&box));
@@ -215,9 +218,11 @@ ErrorBoxSeen ErrorBoxWatcher::Result() {
 // Every allocation of the tests' process comes here; the default operator delete frees with free.
 void* operator new(std::size_t size) {
   using batchcalc::win::testing::allocation_failed;
+  using batchcalc::win::testing::failing_every;
   using batchcalc::win::testing::failing_size;
   std::size_t from = failing_size;
-  if (from != 0 && size >= from && failing_size.compare_exchange_strong(from, 0)) {
+  if (from != 0 && size >= from &&
+      (failing_every || failing_size.compare_exchange_strong(from, 0))) {
     allocation_failed = true;
     throw std::bad_alloc();
   }

@@ -35,10 +35,11 @@ RECT PlaceInParent(HWND control);
 void ResizeClient(HWND window, SIZE client);
 
 // While it lives, the first request to operator new for at least `size` bytes throws
-// std::bad_alloc, as when memory runs out in the middle of a click; later ones succeed.
+// std::bad_alloc, as when memory runs out in the middle of a click; later ones succeed. With
+// `every` set, every such request fails, as when memory stays short.
 class FailingAllocation {
  public:
-  explicit FailingAllocation(std::size_t size);
+  explicit FailingAllocation(std::size_t size, bool every = false);
   ~FailingAllocation();
   FailingAllocation(const FailingAllocation&) = delete;
   FailingAllocation& operator=(const FailingAllocation&) = delete;

@@ -1,0 +1,73 @@
+#include "calc/compiled_formula.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calc/errors.h"
+#include "calc/formula.h"
+#include "calc/number_text.h"
+
+namespace batchcalc {
+namespace {
+
+// A row's line, or the error that ends it.
+template <typename Evaluate>
+std::string Outcome(Evaluate&& evaluate) {
+  try {
+    return FormatNumber(evaluate());
+  } catch (const CalcError& error) {
+    return std::string("error: ") + error.what();
+  }
+}
+
+struct PlanningCase {
+  const char* formula;
+  bool planned;
+};
+
+// A formula is planned only where every row's value, negative ones included, enters its text as
+// one operand; the others take the text path. Either way a row gets what its own text gives.
+TEST(CompiledFormula, PlannedOnlyWhereEveryValueIsOneOperand) {
+  const PlanningCase cases[] = {
+      {"A+2*(B+3*C)", true},
+      {"-A", true},
+      {"B-A", true},
+      {"2A", true},
+      {"A/B-C/A", true},
+      {"((A))*(-B)", true},
+      {"Ａ+ｂ", true},
+      // The digits of a value run into the number beside it.
+      {"2 A", false},
+      {"AB", false},
+      {"A.5", false},
+      // The step before a negative value's group takes the group's 0 first: "(2*)(0-3)".
+      {"(2*)A", false},
+      {"(2-)A*B", false},
+      // More operators than operands before a letter: the group's minus stands between its
+      // digits and the next number, "(1)+-(0-3)(2)".
+      {"(1)+-A(2)", false},
+      {"(1)(2)+-A", true},
+      {"A+", false},
+      {"", false},
+  };
+  const std::vector<std::vector<double>> rows = {
+      {12, 23, 34}, {-3, 5, -0.5}, {4, 0, 1}, {-1e308, 1e308, -2}, {-0.0, -7, 3}, {-3}, {}};
+  for (const auto& c : cases) {
+    CompiledFormula compiled(c.formula);
+    EXPECT_EQ(compiled.Planned(), c.planned) << c.formula;
+    for (const std::vector<double>& row : rows) {
+      for (const std::uint32_t short_values : {0U, ~0U}) {
+        EXPECT_EQ(Outcome([&] { return compiled.Evaluate(row, short_values); }),
+                  Outcome([&] { return EvaluateFormula(row, c.formula); }))
+            << c.formula << " with " << row.size() << " values, first "
+            << (row.empty() ? 0 : row[0]);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace batchcalc
