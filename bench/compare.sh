@@ -51,6 +51,22 @@ median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
+# Runs every command of the caller's `commands` once a round, in an order that rotates from round
+# to round, adding each run's wall-clock and processor seconds to the caller's `times` and `cpu`
+# and keeping its peak in `memory`.
+paired_rounds() {
+  local names=("${!commands[@]}") round i name wall used peak
+  for ((round = 0; round < rounds; round++)); do
+    for ((i = 0; i < ${#names[@]}; i++)); do
+      name=${names[$(((i + round) % ${#names[@]}))]}
+      read -r wall used peak < <(bench/timed.py "${commands[$name]}")
+      times[$name]+="$wall "
+      cpu[$name]+="$used "
+      memory[$name]=$peak
+    done
+  done
+}
+
 # run_workload NAME FORMULA FILE FLOOR_MODE: FLOOR_MODE is the floor's mode for this input, or
 # "none" where the floor does not compute this formula.
 run_workload() {
@@ -85,15 +101,7 @@ run_workload() {
   fi
   local tools=("${!commands[@]}")
   local -A times cpu memory
-  for ((round = 0; round < rounds; round++)); do
-    for ((i = 0; i < ${#tools[@]}; i++)); do
-      local tool=${tools[$(((i + round) % ${#tools[@]}))]} wall used peak
-      read -r wall used peak < <(bench/timed.py "${commands[$tool]}")
-      times[$tool]+="$wall "
-      cpu[$tool]+="$used "
-      memory[$tool]=$peak
-    done
-  done
+  paired_rounds
   local -A wall_median cpu_median
   for tool in "${tools[@]}"; do
     wall_median[$tool]=$(median ${times[$tool]})
@@ -151,16 +159,8 @@ run_options() {
       { echo "the baseline differs from the plain run" >&2; exit 1; }
   fi
   rm -f "$data/plain.out"
-  local tools=("${!commands[@]}")
-  local -A times cpu
-  for ((round = 0; round < rounds; round++)); do
-    for ((i = 0; i < ${#tools[@]}; i++)); do
-      local name=${tools[$(((i + round) % ${#tools[@]}))]} wall used peak
-      read -r wall used peak < <(bench/timed.py "${commands[$name]}")
-      times[$name]+="$wall "
-      cpu[$name]+="$used "
-    done
-  done
+  local -A times cpu memory
+  paired_rounds
   echo "### The spreadsheet options ($(wc -l < "$file") rows, both cores)"
   echo
   echo "| run | median s | processor s | wall-clock to the plain run | processor time to the plain run |"
