@@ -13,6 +13,7 @@
 
 #include "batch/batch_run.h"
 #include "batch/full_stop.h"
+#include "calc/errors.h"
 #include "calc/number_reading.h"
 #include "calc/number_text.h"
 #include "cli/chunk.h"
@@ -146,6 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   try {
     RunBatch(lines, input.formula, expected);
+  } catch (const ConversionError& failure) {
+    // The tool quotes at most the first bytes of a long field.
+    error = WithFullStop(failure.ShortMessage());
   } catch (const CalcError& failure) {
     error = WithFullStop(failure.what());
   }
