@@ -1,5 +1,6 @@
 #include "cli/main.h"
 
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -26,6 +27,9 @@ namespace {
 void Message(std::initializer_list<std::string_view> pieces) {
   for (const std::string_view piece : pieces) WriteStandard(stderr, piece);
   WriteStandard(stderr, "\n");
+  // Windows' C library buffers a redirected stderr: a note must reach the file before the lines
+  // after it, also when both streams go to one file.
+  std::fflush(stderr);
 }
 
 // Exit statuses. Whatever ends a run, the lines computed before it are written.
