@@ -39,7 +39,7 @@ tool=$(PATH=/usr/local/bin:/usr/bin:/bin command -v batchcalc) || fail "batchcal
 [[ "$(batchcalc --version)" == "batchcalc $version" ]] || fail "the installed batchcalc is not $version"
 manual=$(man -w batchcalc) || fail "man -w finds no manual page of batchcalc"
 [[ "$manual" == /usr/share/man/man1/batchcalc.1.gz ]] || fail "man -w finds $manual"
-man batchcalc 2> /dev/null | grep -q 'batchcalc' || fail "man cannot show the manual page"
+[[ "$(man batchcalc 2> /dev/null)" == *batchcalc* ]] || fail "man cannot show the manual page"
 [[ -f /usr/share/batchcalc/index.html ]] || fail "no page in /usr/share/batchcalc"
 pass "apt-get install ./${deb_file##*/}: batchcalc from the PATH computes, man -w finds $manual"
 

@@ -189,7 +189,7 @@ for line in sys.stdin:
 
 # --- The installer -------------------------------------------------------------------------------
 [[ "$(version_record "$setup" ProductVersion)" == "$version" ]] || fail "the installer's version record is not $version"
-objdump -p "$setup" | grep -q 'file format pei-i386$' || fail "the installer is not a 32-bit program, which every Windows starts"
+[[ "$(objdump -f "$setup")" == *"file format pei-i386"* ]] || fail "the installer is not a 32-bit program, which every Windows starts"
 # Its pages as a person sees them: the texts it gives its windows up to the licence page, read from
 # Wine's trace of window texts (\XXXX escapes for characters beyond ASCII).
 fresh_prefix win64
