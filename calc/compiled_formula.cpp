@@ -149,14 +149,23 @@ void CompiledFormula::FindOverwritten(Plan& plan) {
 }
 
 // The operand that the value's text in the formula reads back as: the value cut to 15 digits,
-// and zero without its sign.
+// and zero without its sign (adding a zero drops it and changes no other value).
 double CompiledFormula::OperandFor(double value, bool is_short) {
   if (!is_short && !ReadBackExactly(value, value)) {
     std::string text;
     AppendNumberPositional(value, text);
     value = ReadNumber(text);
   }
-  return value == 0 ? 0.0 : value;
+  return value + 0.0;
+}
+
+void CompiledFormula::LoadOperands(std::span<const double> values, std::uint32_t short_values) {
+  const Plan& plan = *plan_;
+  for (const std::uint32_t operand : plan.overwritten) operands_[operand] = plan.constants[operand];
+  for (const Slot& slot : plan.slots) {
+    const bool is_short = (short_values >> slot.variable) & 1U;
+    operands_[slot.operand] = OperandFor(values[slot.variable], is_short);
+  }
 }
 
 double CompiledFormula::Evaluate(std::span<const double> values, std::uint32_t short_values) {
@@ -164,11 +173,12 @@ double CompiledFormula::Evaluate(std::span<const double> values, std::uint32_t s
   if (!plan.planned || values.size() < plan.values_needed) {
     return EvaluateFormula(values, plan.formula);
   }
-  for (const std::uint32_t operand : plan.overwritten) operands_[operand] = plan.constants[operand];
-  for (const Slot& slot : plan.slots) {
-    const bool is_short = (short_values >> slot.variable) & 1U;
-    operands_[slot.operand] = OperandFor(values[slot.variable], is_short);
-  }
+  LoadOperands(values, short_values);
+  double result = 0;
+  if (TryRunReduction(plan.steps, operands_, result)) [[likely]]
+    return result;
+  // Some step divided by zero or overflowed: the checked run says which came first.
+  LoadOperands(values, short_values);
   return RunReduction(plan.steps, operands_);
 }
 

@@ -52,6 +52,8 @@ class CompiledFormula {
   static bool GroupsJoinFirst(const std::vector<ReductionStep>& grouped_steps, const Plan& plan);
   static void FindOverwritten(Plan& plan);
   static double OperandFor(double value, bool is_short);
+  // Puts the constants that the last row's steps overwrote back and the row's values in place.
+  void LoadOperands(std::span<const double> values, std::uint32_t short_values);
 
   std::shared_ptr<const Plan> plan_;
   std::vector<double> operands_;

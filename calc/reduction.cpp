@@ -77,25 +77,43 @@ class Planner {
   std::vector<ReductionStep> steps_;
 };
 
-double Apply(char op, double a, double b) {
-  double result = 0;
+// One step's arithmetic, without its checks.
+double Combine(char op, double a, double b) {
   switch (op) {
     case '*':
-      result = a * b;
-      break;
+      return a * b;
     case '/':
-      if (b == 0) throw FormulaError(kDivisionByZeroMessage);
-      result = a / b;
-      break;
+      return a / b;
     case '+':
-      result = a + b;
-      break;
+      return a + b;
     default:
-      result = a - b;
-      break;
+      return a - b;
   }
+}
+
+double Apply(char op, double a, double b) {
+  if (op == '/' && b == 0) throw FormulaError(kDivisionByZeroMessage);
+  const double result = Combine(op, a, b);
   if (std::isinf(result)) throw OverflowError();
   return result;
+}
+
+// Applies the steps in order with `apply` and returns operand 0. The last result is taken from
+// where it was computed, not read back from memory, by the step that uses it, mostly the next:
+// every row's steps depend on each other, and a round trip through memory would add to each.
+template <typename ApplyStep>
+double Reduce(std::span<const ReductionStep> steps, std::span<double> operands, ApplyStep apply) {
+  constexpr std::uint32_t kNone = ~std::uint32_t{0};
+  double last = 0;
+  std::uint32_t last_at = kNone;
+  for (const ReductionStep& step : steps) {
+    const double left = step.left == last_at ? last : operands[step.left];
+    const double right = step.right == last_at ? last : operands[step.right];
+    last = apply(step.op, left, right);
+    last_at = step.left;
+    operands[step.left] = last;
+  }
+  return last_at == 0 ? last : operands[0];
 }
 
 }  // namespace
@@ -156,20 +174,22 @@ std::vector<ReductionStep> PlanReduction(std::string_view cleaned) {
 }
 
 double RunReduction(std::span<const ReductionStep> steps, std::span<double> operands) {
-  // The last result is taken from where it was computed, not read back from memory, by the step
-  // that uses it, mostly the next: every row's steps depend on each other, and a round trip
-  // through memory would add to each of them.
-  constexpr std::uint32_t kNone = ~std::uint32_t{0};
-  double last = 0;
-  std::uint32_t last_at = kNone;
-  for (const ReductionStep& step : steps) {
-    const double left = step.left == last_at ? last : operands[step.left];
-    const double right = step.right == last_at ? last : operands[step.right];
-    last = Apply(step.op, left, right);
-    last_at = step.left;
-    operands[step.left] = last;
-  }
-  return last_at == 0 ? last : operands[0];
+  return Reduce(steps, operands, Apply);
+}
+
+bool TryRunReduction(std::span<const ReductionStep> steps, std::span<double> operands,
+                     double& result) {
+  // The operands are finite, so a step's result is infinite or not a number only when that step
+  // or one before it divided by zero or left the Double range: exactly when RunReduction throws.
+  // Such a result times zero is not a number, and so is every sum with it, while any finite
+  // result adds a zero: one test at the end instead of two on every step.
+  double probe = 0;
+  result = Reduce(steps, operands, [&probe](char op, double a, double b) {
+    const double step_result = Combine(op, a, b);
+    probe += step_result * 0.0;
+    return step_result;
+  });
+  return probe == 0;
 }
 
 }  // namespace batchcalc

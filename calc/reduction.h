@@ -40,4 +40,9 @@ std::vector<ReductionStep> PlanReduction(std::string_view cleaned);
 // and OverflowError for a result beyond the Double range.
 double RunReduction(std::span<const ReductionStep> steps, std::span<double> operands);
 
+// As RunReduction on finite operands, without throwing: false, with `result` and the operands
+// left undefined, where RunReduction would throw; it is then run on the operands as they were.
+bool TryRunReduction(std::span<const ReductionStep> steps, std::span<double> operands,
+                     double& result);
+
 }  // namespace batchcalc

@@ -13,7 +13,7 @@
 namespace batchcalc::cli {
 
 // About how many bytes of input make one chunk.
-inline constexpr std::size_t kChunkSize = 1 << 18;
+inline constexpr std::size_t kChunkSize = 1 << 16;
 
 // A run of whole lines of one input, computed apart from the others so that several chunks can
 // be computed at once and written in order.

@@ -10,10 +10,26 @@ namespace {
 
 constexpr std::size_t kChunksPerWorker = 3;
 
+// Computes the chunk; whatever ends its computing is kept with it, to end the run when the chunk's
+// turn to be written comes.
+void ComputeKeepingFailure(ChunkComputer& run, Chunk& chunk) {
+  try {
+    run.Compute(chunk);
+  } catch (...) {
+    chunk.failure = std::current_exception();
+  }
+}
+
 }  // namespace
 
 ChunkPipeline::ChunkPipeline(std::unique_ptr<const ChunkComputer> planned, unsigned workers)
-    : capacity_(kChunksPerWorker * workers), planned_(std::move(planned)) {
+    : capacity_(workers > 1 ? kChunksPerWorker * workers : 1), planned_(std::move(planned)) {
+  // On one core a worker would only take turns with this thread: each chunk is computed here,
+  // between reading it and writing it, while it is still in the core's cache.
+  if (workers <= 1) {
+    here_ = planned_->Copy();
+    return;
+  }
   try {
     while (workers_.size() < workers) workers_.emplace_back([this] { Work(); });
   } catch (const std::system_error& error) {
@@ -44,6 +60,13 @@ bool ChunkPipeline::HasRoom() const {
 }
 
 void ChunkPipeline::Push(std::unique_ptr<Chunk> chunk) {
+  if (here_) {
+    ComputeKeepingFailure(*here_, *chunk);
+    const std::lock_guard lock(mutex_);
+    held_.push_back({std::move(chunk), true});
+    ++next_to_take_;
+    return;
+  }
   {
     const std::lock_guard lock(mutex_);
     held_.push_back({std::move(chunk), false});
@@ -91,11 +114,10 @@ void ChunkPipeline::Work() {
     Held& held = held_[next_to_take_++];
     Chunk& chunk = *held.chunk;
     lock.unlock();
-    try {
-      if (!run) std::rethrow_exception(no_run);
-      run->Compute(chunk);
-    } catch (...) {
-      chunk.failure = std::current_exception();
+    if (run) {
+      ComputeKeepingFailure(*run, chunk);
+    } else {
+      chunk.failure = no_run;
     }
     lock.lock();
     held.done = true;

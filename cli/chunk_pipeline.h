@@ -13,8 +13,8 @@
 namespace batchcalc::cli {
 
 // Computes chunks on worker threads, each with its own copy of the computer, and hands them back
-// in the order they came in. At most a few chunks per worker are held at once, so memory stays
-// bounded whatever the input's size.
+// in the order they came in; on one core, as they are pushed. At most a few chunks per worker are
+// held at once, so memory stays bounded whatever the input's size.
 class ChunkPipeline {
  public:
   // Throws when a worker cannot start (out of memory, mostly).
@@ -57,6 +57,7 @@ class ChunkPipeline {
   std::size_t capacity_;
   bool closing_ = false;
   const std::unique_ptr<const ChunkComputer> planned_;  // copied by every worker, never run itself
+  std::unique_ptr<ChunkComputer> here_;  // on one core, what computes each chunk as it is pushed
   std::vector<std::thread> workers_;
   std::vector<std::unique_ptr<Chunk>> spare_;  // at most `capacity_`
 };

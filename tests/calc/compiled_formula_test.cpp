@@ -69,5 +69,30 @@ TEST(CompiledFormula, PlannedOnlyWhereEveryValueIsOneOperand) {
   }
 }
 
+// A step that overflows or divides by zero ends the row with that step's error, also where a later
+// step would make its infinite result finite again (1 / infinity is 0) or not a number; the first
+// failing step names the error.
+TEST(CompiledFormula, AFailedStepEndsTheRowWhateverFollows) {
+  const struct {
+    const char* formula;
+    std::vector<double> row;
+  } cases[] = {
+      {"1/(A*B)", {1e200, 1e200}},     {"1/(A/B)", {1, 0}},         {"(A/B)*0", {0, 0}},
+      {"(A*B)-(A*B)", {-1e300, 1e10}}, {"(A/B)+(A*A)", {1e300, 0}}, {"(A*A)+(B/C)", {1e300, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    CompiledFormula compiled(c.formula);
+    ASSERT_TRUE(compiled.Planned()) << c.formula;
+    const std::string expected = Outcome([&] { return EvaluateFormula(c.row, c.formula); });
+    EXPECT_TRUE(expected.starts_with("error: ")) << c.formula << ": " << expected;
+    EXPECT_EQ(Outcome([&] { return compiled.Evaluate(c.row, ~0U); }), expected) << c.formula;
+    // The next row, without a failing step, gets its value: the failed one left nothing behind.
+    const std::vector<double> ones(c.row.size(), 1);
+    EXPECT_EQ(Outcome([&] { return compiled.Evaluate(ones, ~0U); }),
+              Outcome([&] { return EvaluateFormula(ones, c.formula); }))
+        << c.formula;
+  }
+}
+
 }  // namespace
 }  // namespace batchcalc

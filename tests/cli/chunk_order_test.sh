@@ -18,20 +18,30 @@ if ! [[ "$chunk_size" =~ ^[1-9][0-9]*$ ]]; then
 fi
 failures=0
 
+# On one core the reading thread computes each chunk itself; natively, that way is run too.
+ways=("all cores")
+if [ "${#emulator[@]}" -eq 0 ] && command -v taskset > /dev/null; then ways+=("one core"); fi
+
 # run NAME EXPECTED_STATUS EXPECTED_FILE ARGS...: standard output and error go to one file, so the
 # place of every note among the lines is compared too.
 run() {
-  local name=$1 status=$2 expected=$3
+  local name=$1 status=$2 expected=$3 way got_status
   shift 3
-  "${tool[@]}" "$@" > got 2>&1
-  local got_status=$?
-  # Wine may print its own diagnostics; only the tool's lines are compared.
-  sed -i '/^[0-9a-f]\{4\}:\(err\|fixme\|warn\):/d' got
-  if [ "$got_status" != "$status" ] || ! cmp -s got "$expected"; then
-    failures=$((failures + 1))
-    echo "FAIL $name: status $got_status (want $status)"
-    diff "$expected" got | head -10
-  fi
+  for way in "${ways[@]}"; do
+    if [ "$way" = "one core" ]; then
+      taskset -c 0 "${tool[@]}" "$@" > got 2>&1
+    else
+      "${tool[@]}" "$@" > got 2>&1
+    fi
+    got_status=$?
+    # Wine may print its own diagnostics; only the tool's lines are compared.
+    sed -i '/^[0-9a-f]\{4\}:\(err\|fixme\|warn\):/d' got
+    if [ "$got_status" != "$status" ] || ! cmp -s got "$expected"; then
+      failures=$((failures + 1))
+      echo "FAIL $name ($way): status $got_status (want $status)"
+      diff "$expected" got | head -10
+    fi
+  done
 }
 
 # Rows of at least four bytes each: more than six chunks.
