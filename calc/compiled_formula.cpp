@@ -64,7 +64,8 @@ CompiledFormula::CompiledFormula(std::string_view formula) {
       });
   plan->planned = MarksStandAlone(marked, mark_at, *plan) && TryPlanSteps(marked, grouped, *plan);
   if (plan->planned) FindOverwritten(*plan);
-  operands_ = plan->constants;
+  operand_room_.assign(2 * kOperandMargin + plan->constants.size(), 0.0);
+  std::copy(plan->constants.begin(), plan->constants.end(), Operands().begin());
   plan_ = std::move(plan);
 }
 
@@ -161,10 +162,11 @@ double CompiledFormula::OperandFor(double value, bool is_short) {
 
 void CompiledFormula::LoadOperands(std::span<const double> values, std::uint32_t short_values) {
   const Plan& plan = *plan_;
-  for (const std::uint32_t operand : plan.overwritten) operands_[operand] = plan.constants[operand];
+  const std::span<double> operands = Operands();
+  for (const std::uint32_t operand : plan.overwritten) operands[operand] = plan.constants[operand];
   for (const Slot& slot : plan.slots) {
     const bool is_short = (short_values >> slot.variable) & 1U;
-    operands_[slot.operand] = OperandFor(values[slot.variable], is_short);
+    operands[slot.operand] = OperandFor(values[slot.variable], is_short);
   }
 }
 
@@ -175,11 +177,11 @@ double CompiledFormula::Evaluate(std::span<const double> values, std::uint32_t s
   }
   LoadOperands(values, short_values);
   double result = 0;
-  if (TryRunReduction(plan.steps, operands_, result)) [[likely]]
+  if (TryRunReduction(plan.steps, Operands(), result)) [[likely]]
     return result;
   // Some step divided by zero or overflowed: the checked run says which came first.
   LoadOperands(values, short_values);
-  return RunReduction(plan.steps, operands_);
+  return RunReduction(plan.steps, Operands());
 }
 
 }  // namespace batchcalc

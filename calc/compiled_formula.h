@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/cache_span.h"
 #include "calc/reduction.h"
 
 namespace batchcalc {
@@ -56,7 +57,15 @@ class CompiledFormula {
   void LoadOperands(std::span<const double> values, std::uint32_t short_values);
 
   std::shared_ptr<const Plan> plan_;
-  std::vector<double> operands_;
+  // The operands, written on every row, lie a cache span away from whatever the allocator put
+  // beside them, such as the shared plan, which other threads read on every row: a write there
+  // would take the line from their cores each time.
+  static constexpr std::size_t kOperandMargin = kCacheSpan / sizeof(double);
+  std::span<double> Operands() {
+    return std::span(operand_room_).subspan(kOperandMargin, plan_->constants.size());
+  }
+
+  std::vector<double> operand_room_;
 };
 
 }  // namespace batchcalc

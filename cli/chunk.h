@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "calc/cache_span.h"
 #include "calc/errors.h"
 
 namespace batchcalc::cli {
@@ -16,8 +17,9 @@ namespace batchcalc::cli {
 inline constexpr std::size_t kChunkSize = 1 << 16;
 
 // A run of whole lines of one input, computed apart from the others so that several chunks can
-// be computed at once and written in order.
-struct Chunk {
+// be computed at once and written in order. Computing writes its output's length on every row, so
+// a chunk shares no cache line with what another thread writes, such as that thread's own run.
+struct alignas(kCacheSpan) Chunk {
   // Something to say on standard error once the output before it is written.
   struct Note {
     std::size_t output_offset;
@@ -84,8 +86,9 @@ void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk);
 // The note for a field that cannot be read, a long field cut short.
 std::string FieldNote(const CalcError& error);
 
-// How the lines of chunks are computed. Every worker thread computes with a copy of its own.
-class ChunkComputer {
+// How the lines of chunks are computed. Every computing thread has a copy of its own, written on
+// every row, and so on cache lines of its own.
+class alignas(kCacheSpan) ChunkComputer {
  public:
   virtual ~ChunkComputer() = default;
 

@@ -22,16 +22,14 @@ void ComputeKeepingFailure(ChunkComputer& run, Chunk& chunk) {
 
 }  // namespace
 
-ChunkPipeline::ChunkPipeline(std::unique_ptr<const ChunkComputer> planned, unsigned workers)
-    : capacity_(workers > 1 ? kChunksPerWorker * workers : 1), planned_(std::move(planned)) {
-  // On one core a worker would only take turns with this thread: each chunk is computed here,
-  // between reading it and writing it, while it is still in the core's cache.
-  if (workers <= 1) {
-    here_ = planned_->Copy();
-    return;
-  }
+ChunkPipeline::ChunkPipeline(std::unique_ptr<const ChunkComputer> planned, unsigned cores)
+    : capacity_(kChunksPerWorker * (cores - 1) + 1),
+      planned_(std::move(planned)),
+      here_(planned_->Copy()) {
+  // This thread reads, writes and, while it waits for the oldest chunk, computes others. With a
+  // worker for each other core, every core computes and no two threads take turns on one.
   try {
-    while (workers_.size() < workers) workers_.emplace_back([this] { Work(); });
+    while (workers_.size() + 1 < cores) workers_.emplace_back([this] { Work(); });
   } catch (const std::system_error& error) {
     Close();
     // The system had no memory for another thread's stack: as good as out of memory.
@@ -60,13 +58,6 @@ bool ChunkPipeline::HasRoom() const {
 }
 
 void ChunkPipeline::Push(std::unique_ptr<Chunk> chunk) {
-  if (here_) {
-    ComputeKeepingFailure(*here_, *chunk);
-    const std::lock_guard lock(mutex_);
-    held_.push_back({std::move(chunk), true});
-    ++next_to_take_;
-    return;
-  }
   {
     const std::lock_guard lock(mutex_);
     held_.push_back({std::move(chunk), false});
@@ -77,11 +68,27 @@ void ChunkPipeline::Push(std::unique_ptr<Chunk> chunk) {
 std::unique_ptr<Chunk> ChunkPipeline::PopOldest() {
   std::unique_lock lock(mutex_);
   if (held_.empty()) return nullptr;
-  work_done_.wait(lock, [this] { return held_.front().done; });
+  while (!held_.front().done) {
+    if (next_to_take_ < held_.size()) {
+      ComputeNext(lock, *here_);
+    } else {
+      work_done_.wait(lock);
+    }
+  }
   std::unique_ptr<Chunk> chunk = std::move(held_.front().chunk);
   held_.pop_front();
   --next_to_take_;
   return chunk;
+}
+
+void ChunkPipeline::ComputeNext(std::unique_lock<std::mutex>& lock, ChunkComputer& run) {
+  // A held chunk stays where it is until it is done and taken: the deque only grows at its back.
+  Held& held = held_[next_to_take_++];
+  lock.unlock();
+  ComputeKeepingFailure(run, *held.chunk);
+  lock.lock();
+  held.done = true;
+  work_done_.notify_all();
 }
 
 std::unique_ptr<Chunk> ChunkPipeline::NewChunk() {
@@ -101,27 +108,17 @@ void ChunkPipeline::Work() {
   // written on every row, then lie in this thread's memory and share no cache line with another
   // worker's, which would make the cores wait for each other on every row.
   std::unique_ptr<ChunkComputer> run;
-  std::exception_ptr no_run;
   try {
     run = planned_->Copy();
   } catch (...) {
-    no_run = std::current_exception();
+    // Without memory for a run of its own, this worker leaves the chunks to the other threads.
+    return;
   }
   std::unique_lock lock(mutex_);
   for (;;) {
     work_ready_.wait(lock, [this] { return closing_ || next_to_take_ < held_.size(); });
     if (closing_) return;
-    Held& held = held_[next_to_take_++];
-    Chunk& chunk = *held.chunk;
-    lock.unlock();
-    if (run) {
-      ComputeKeepingFailure(*run, chunk);
-    } else {
-      chunk.failure = no_run;
-    }
-    lock.lock();
-    held.done = true;
-    work_done_.notify_all();
+    ComputeNext(lock, *run);
   }
 }
 

@@ -12,13 +12,14 @@
 
 namespace batchcalc::cli {
 
-// Computes chunks on worker threads, each with its own copy of the computer, and hands them back
-// in the order they came in; on one core, as they are pushed. At most a few chunks per worker are
+// Computes chunks on every core, each thread with its own copy of the computer, and hands them
+// back in the order they came in: one worker thread a core but the first, whose thread computes
+// chunks too while it waits for the oldest. At most a few chunks per worker are
 // held at once, so memory stays bounded whatever the input's size.
 class ChunkPipeline {
  public:
   // Throws when a worker cannot start (out of memory, mostly).
-  ChunkPipeline(std::unique_ptr<const ChunkComputer> planned, unsigned workers);
+  ChunkPipeline(std::unique_ptr<const ChunkComputer> planned, unsigned cores);
   ~ChunkPipeline();
   ChunkPipeline(const ChunkPipeline&) = delete;
   ChunkPipeline& operator=(const ChunkPipeline&) = delete;
@@ -28,7 +29,8 @@ class ChunkPipeline {
 
   void Push(std::unique_ptr<Chunk> chunk);
 
-  // Waits for the oldest chunk to be computed and takes it; nullptr when none is held.
+  // Waits for the oldest chunk to be computed, computing chunks that no worker has taken meanwhile,
+  // and takes it; nullptr when none is held.
   std::unique_ptr<Chunk> PopOldest();
 
   // A chunk to fill, with the storage of a recycled one when there is one. Reusing the same few
@@ -48,16 +50,18 @@ class ChunkPipeline {
 
   void Close();
   void Work();
+  // Computes the first chunk that no thread has taken with `run`, the lock released meanwhile.
+  void ComputeNext(std::unique_lock<std::mutex>& lock, ChunkComputer& run);
 
   mutable std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable work_done_;
   std::deque<Held> held_;         // oldest first
-  std::size_t next_to_take_ = 0;  // index into held_ of the first chunk no worker has taken
+  std::size_t next_to_take_ = 0;  // index into held_ of the first chunk no thread has taken
   std::size_t capacity_;
   bool closing_ = false;
   const std::unique_ptr<const ChunkComputer> planned_;  // copied by every worker, never run itself
-  std::unique_ptr<ChunkComputer> here_;  // on one core, what computes each chunk as it is pushed
+  const std::unique_ptr<ChunkComputer> here_;           // the first thread's own copy
   std::vector<std::thread> workers_;
   std::vector<std::unique_ptr<Chunk>> spare_;  // at most `capacity_`
 };
