@@ -64,9 +64,9 @@ CompiledFormula::CompiledFormula(std::string_view formula) {
       });
   plan->planned = MarksStandAlone(marked, mark_at, *plan) && TryPlanSteps(marked, grouped, *plan);
   if (plan->planned) FindOverwritten(*plan);
-  operand_room_.assign(2 * kOperandMargin + plan->constants.size(), 0.0);
-  std::copy(plan->constants.begin(), plan->constants.end(), Operands().begin());
   plan_ = std::move(plan);
+  operand_room_.assign(2 * kOperandMargin + plan_->constants.size(), 0.0);
+  std::copy(plan_->constants.begin(), plan_->constants.end(), Operands().begin());
 }
 
 // True when every letter's mark is a whole number run; numbers the letters' operands.
