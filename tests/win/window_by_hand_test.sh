@@ -10,7 +10,7 @@ build=$(cd "${1:-$root/build-win}" && pwd)
 arch=${2:-win64}
 program=$build/BatchCalc.exe
 [[ -f "$program" ]] || { echo "window_by_hand: $program is missing; build the windows preset" >&2; exit 1; }
-for tool in xdotool xclip setxkbmap; do
+for tool in xdotool xclip setxkbmap xkbcomp; do
   command -v "$tool" > /dev/null || { echo "window_by_hand: $tool is missing (scripts/setup all)" >&2; exit 1; }
 done
 
@@ -25,9 +25,16 @@ wineserver -k 2> /dev/null || true
 wineserver -w 2> /dev/null || true
 xvfb_start
 # The keyboard types × ÷ − too, as a Chinese keyboard's input method gives them: with AltGr (the
-# right Alt key), x is ×, Shift+d is ÷ and m is −. Set before Wine reads the keyboard.
+# right Alt key), x is ×, Shift+d is ÷ and m is −. Set before Wine reads the keyboard. Without
+# keys of their own, xdotool would bind each to a spare key for a moment, and a busy Wine may read
+# the key after the binding is gone.
 setxkbmap -layout us -option lv3:ralt_switch -option misc:typo ||
   { echo "window_by_hand: setxkbmap could not set the keyboard" >&2; exit 1; }
+keyboard_map=$(xkbcomp -xkb "$DISPLAY" - 2> /dev/null)
+for sign in multiply division U2212; do
+  [[ "$keyboard_map" == *" $sign"[,\ ]* ]] ||
+    { echo "window_by_hand: the keyboard has no key for $sign" >&2; exit 1; }
+done
 started=$SECONDS
 work=$(mktemp -d)
 program_pid=
