@@ -24,11 +24,14 @@ function startWorker() {
   return worker;
 }
 
-// The rows go to the worker a piece at a time and the output comes back so, each piece in a task
-// of its own: the page's thread is never held for long, however many rows there are. A run's
-// messages carry its id. A worker that fails, whether it did not load or broke in a run, ends the
-// run it holds and is dropped: the next run starts a fresh one. The first worker starts with the
-// page, so the core is ready by the first click.
+const utf8Encoder = new TextEncoder();
+const utf8Decoder = new TextDecoder();
+
+// The rows go to the worker a piece at a time and the output comes back so, as UTF-8 bytes, each
+// piece in a task of its own: the page's thread is never held for long, however many rows there
+// are. A run's messages carry its id. A worker that fails, whether it did not load or broke in a
+// run, ends the run it holds and is dropped: the next run starts a fresh one. The first worker
+// starts with the page, so the core is ready by the first click.
 class BatchCore {
   #worker = null;
   // The run under way by its id: the output so far and how to answer it.
@@ -59,7 +62,8 @@ class BatchCore {
     for (const piece of stringPieces(rows)) {
       // A field that stopped the run, or a worker that failed, has answered it already.
       if (!this.#runs.has(id)) break;
-      worker.postMessage({ id, rows: piece });
+      const bytes = utf8Encoder.encode(piece);
+      worker.postMessage({ id, rows: bytes }, [bytes.buffer]);
       await nextTask();
     }
     worker.postMessage({ id, end: true });
@@ -83,9 +87,10 @@ class BatchCore {
     return worker;
   }
 
-  #take(id, lines) {
+  #take(id, bytes) {
     const run = this.#runs.get(id);
     if (run === undefined) return;
+    const lines = utf8Decoder.decode(bytes);
     run.text = run.text.append(textOfPiece(lines));
     run.pieces.push(lines);
   }

@@ -31,21 +31,31 @@ function readText(core, address, size) {
   return decoder.decode(core.HEAPU8.subarray(address, address + size));
 }
 
+// A copy of UTF-8 bytes in a buffer of the core's memory; the caller frees it.
+function writeBytes(core, bytes) {
+  const address = core._malloc(bytes.length + 1);
+  if (address === 0) throw new RangeError("out of memory");
+  core.HEAPU8.set(bytes, address);
+  return { address, size: bytes.length };
+}
+
 // How batchcalc_begin and batchcalc_run_piece say a step ended: every row computed, or a field
 // that stopped the run.
 const kEveryRow = 0;
 const kStoppedAtField = 1;
 
 // A run comes as messages: { id, formula } begins it, { id, rows } gives each piece of the input
-// box's text, cut where a line ends, and { id, end } says the rows are all given. The answers:
-// { id, lines } with the output of each piece that gave any, then { id, end, error,
+// box's text, cut where a line ends, as UTF-8 bytes, and { id, end } says the rows are all given.
+// The answers: { id, lines } with the output of each piece that gave any, as UTF-8 bytes, then
+// { id, end, error,
 // stoppedAtField } with the error box's text, or null when every row was computed, and whether a
 // field stopped the run (at the row after the output's lines). After a stop, the run's further
 // pieces are passed over. One run at a time: a run begun ends the one before.
 let current = null;
 
-function callWithText(core, text, call) {
-  const buffer = writeText(core, text);
+// The pieces go both ways as bytes in buffers handed over whole: a million short lines as strings
+// would be copied and taken apart again on both threads.
+function callWith(core, buffer, call) {
   try {
     return call(buffer.address, buffer.size);
   } finally {
@@ -62,8 +72,9 @@ function end(core, id, error, stoppedAtField = false) {
 // After each step the core holds the output of the piece and, when the run stopped, the error
 // box's text.
 function answerStep(core, id, stepEnd) {
-  const lines = readText(core, core._batchcalc_box_text(), core._batchcalc_box_text_size());
-  if (lines.length > 0) self.postMessage({ id, lines });
+  const address = core._batchcalc_box_text();
+  const lines = core.HEAPU8.slice(address, address + core._batchcalc_box_text_size());
+  if (lines.length > 0) self.postMessage({ id, lines }, [lines.buffer]);
   if (stepEnd === kEveryRow) return;
   const error = readText(core, core._batchcalc_error_text(), core._batchcalc_error_text_size());
   end(core, id, error, stepEnd === kStoppedAtField);
@@ -72,12 +83,12 @@ function answerStep(core, id, stepEnd) {
 function take(core, { id, formula, rows }) {
   if (formula !== undefined) {
     current = id;
-    answerStep(core, id, callWithText(core, formula, core._batchcalc_begin));
+    answerStep(core, id, callWith(core, writeText(core, formula), core._batchcalc_begin));
     return;
   }
   // The pieces of a run that stopped are passed over.
   if (id !== current) return;
-  if (rows !== undefined) answerStep(core, id, callWithText(core, rows, core._batchcalc_run_piece));
+  if (rows !== undefined) answerStep(core, id, callWith(core, writeBytes(core, rows), core._batchcalc_run_piece));
   else end(core, id, null);
 }
 

@@ -176,27 +176,29 @@ function pageTests(engine) {
     return { page, requests, errors };
   }
 
-  // Sets Chromium's answer to a page of `context` opened from disk that reads the clipboard, as the
-  // user gives it: "granted" (Allow), "denied" (Block) or "prompt" (the question is asked, which
-  // headless Chromium answers with a refusal).
-  async function setClipboardRead(context, setting) {
-    const session = await browser.target().createCDPSession();
-    await session.send("Browser.setPermission", {
-      permission: { name: "clipboard-read" },
-      setting,
-      origin: "file://",
-      browserContextId: context.id,
-    });
-    await session.detach();
-  }
-
   // A tab in a context of its own that may write the clipboard but is asked before every read.
+  // `setClipboardRead` sets Chromium's answer to the page, as the user gives it: "granted" (Allow),
+  // "denied" (Block) or "prompt" (the question is asked, which headless Chromium answers with a
+  // refusal). The answer holds while the session that set it stays open: Chromium takes back what
+  // a session set when it leaves.
   async function openPageAskingForClipboard(readSetting = "prompt") {
     const context = await browser.createBrowserContext();
+    const session = await browser.target().createCDPSession();
+    const setClipboardRead = (setting) =>
+      session.send("Browser.setPermission", {
+        permission: { name: "clipboard-read" },
+        setting,
+        origin: "file://",
+        browserContextId: context.id,
+      });
     await context.overridePermissions("file://", ["clipboard-sanitized-write"]);
-    await setClipboardRead(context, readSetting);
+    await setClipboardRead(readSetting);
     const { page } = await openPage(context);
-    return { page, context, close: () => context.close() };
+    const close = async () => {
+      await context.close();
+      await session.detach();
+    };
+    return { page, setClipboardRead, close };
   }
 
   // A tab whose clipboard reads are refused, as when the user blocks or dismisses the browser's
@@ -764,7 +766,7 @@ function pageTests(engine) {
     // Chromium asks the user before a page opened from disk reads the clipboard, and may leave
     // the read that asked unanswered after Allow; the tab's first read is made to hang so.
     test("粘贴数据 pastes once the browser's question is answered with Allow", { skip: engine !== "chromium" }, async () => {
-      const { page, context, close } = await openPageAskingForClipboard("prompt");
+      const { page, setClipboardRead, close } = await openPageAskingForClipboard("prompt");
       await typeInto(page, "mmo1", "9,9");
       await writeClipboard(page, "1,2\n3,4");
       await page.evaluate(() => {
@@ -779,7 +781,7 @@ function pageTests(engine) {
       await page.click("#btn1");
       // The user answers the question the read asked.
       await page.waitForFunction(() => window.clipboardAsked);
-      await setClipboardRead(context, "granted");
+      await setClipboardRead("granted");
       await page.waitForFunction(() => document.getElementById("mmo1").value === "1,2\n3,4");
       assert.equal(await page.$eval("#errorBox", (dialog) => dialog.open), false);
       await close();
