@@ -19,6 +19,19 @@ const valueOf = (page, id) => page.$eval(`#${id}`, (element) => element.value);
 // editing surface inside it.
 const focusedId = (page) => page.evaluate(() => document.activeElement.closest("[id]")?.id);
 
+// Waits until the error box has closed and the page has handled its closing, then expects the
+// focus on the control `id`. The box loses its open attribute at once, but the page hears of the
+// close in a later task, and only then puts the focus where it belongs.
+async function expectClosedOnto(page, id) {
+  await page.waitForSelector("#errorBox:not([open])");
+  try {
+    await page.waitForFunction((want) => document.activeElement.closest("[id]")?.id === want, { timeout: 10_000 }, id);
+  } catch {
+    // Told below, with where the focus is instead.
+  }
+  assert.equal(await focusedId(page), id);
+}
+
 async function typeInto(page, id, text) {
   await page.focus(`#${id}`);
   await page.keyboard.type(text);
@@ -664,9 +677,7 @@ function pageTests(engine) {
         assert.equal(await errorBoxText(page), message);
         if (close === "Enter") await page.keyboard.press("Enter");
         else await page.click("#errorOk");
-        await page.waitForSelector("#errorBox:not([open])");
-
-        assert.equal(await focusedId(page), "mmo1");
+        await expectClosedOnto(page, "mmo1");
         const from = rows.slice(0, stop).join("\n").length + (stop > 0 ? 1 : 0);
         assert.deepEqual(await page.$eval("#mmo1", (box) => [box.selectionStart, box.selectionEnd]), [from, from + rows[stop].length]);
         const linesInSight = await page.$eval("#mmo1 .cm-scroller", (box) => {
@@ -754,8 +765,7 @@ function pageTests(engine) {
         assert.equal(await valueOf(page, "mmo1"), "9,9");
         // The box closes onto the input box, where the keys paste.
         await page.keyboard.press("Enter");
-        await page.waitForSelector("#errorBox:not([open])");
-        assert.equal(await focusedId(page), "mmo1");
+        await expectClosedOnto(page, "mmo1");
         await pressWithControl(page, "KeyA", "selectAll");
         await pressWithControl(page, "KeyV", "paste");
         assert.equal(await valueOf(page, "mmo1"), "1,2\n3,4");
