@@ -14,8 +14,8 @@ namespace batchcalc::cli {
 
 // Computes chunks on every core, each thread with its own copy of the computer, and hands them
 // back in the order they came in: one worker thread a core but the first, whose thread computes
-// chunks too while it waits for the oldest. At most a few chunks per worker are
-// held at once, so memory stays bounded whatever the input's size.
+// chunks too while it waits for the oldest. At most a few chunks per worker are held at once, so
+// memory stays bounded whatever the input's size.
 class ChunkPipeline {
  public:
   // Throws when a worker cannot start (out of memory, mostly).
