@@ -47,14 +47,14 @@ const kStoppedAtField = 1;
 // A run comes as messages: { id, formula } begins it, { id, rows } gives each piece of the input
 // box's text, cut where a line ends, as UTF-8 bytes, and { id, end } says the rows are all given.
 // The answers: { id, lines } with the output of each piece that gave any, as UTF-8 bytes, then
-// { id, end, error,
-// stoppedAtField } with the error box's text, or null when every row was computed, and whether a
-// field stopped the run (at the row after the output's lines). After a stop, the run's further
-// pieces are passed over. One run at a time: a run begun ends the one before.
+// { id, end, error, stoppedAtField } with the error box's text, or null when every row was
+// computed, and whether a field stopped the run (at the row after the output's lines). After a
+// stop, the run's further pieces are passed over. One run at a time: a run begun ends the one
+// before. The pieces go both ways as bytes in buffers handed over whole: a million short lines as
+// strings would be copied and taken apart again on both threads.
 let current = null;
 
-// The pieces go both ways as bytes in buffers handed over whole: a million short lines as strings
-// would be copied and taken apart again on both threads.
+// Calls the core with a buffer of its memory, and frees the buffer.
 function callWith(core, buffer, call) {
   try {
     return call(buffer.address, buffer.size);
