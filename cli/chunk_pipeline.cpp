@@ -1,7 +1,5 @@
 #include "cli/chunk_pipeline.h"
 
-#include <new>
-#include <system_error>
 #include <utility>
 
 namespace batchcalc::cli {
@@ -24,20 +22,18 @@ void ComputeKeepingFailure(ChunkComputer& run, Chunk& chunk) {
 
 ChunkPipeline::ChunkPipeline(std::unique_ptr<const ChunkComputer> planned, unsigned cores)
     : capacity_(kChunksPerWorker * (cores - 1) + 1),
+      cores_(cores),
       planned_(std::move(planned)),
-      here_(planned_->Copy()) {
+      here_(planned_->Copy()) {}
+
+void ChunkPipeline::StartWorkers() {
   // This thread reads, writes and, while it waits for the oldest chunk, computes others. With a
   // worker for each other core, every core computes and no two threads take turns on one.
   try {
-    while (workers_.size() + 1 < cores) workers_.emplace_back([this] { Work(); });
-  } catch (const std::system_error& error) {
-    Close();
-    // The system had no memory for another thread's stack: as good as out of memory.
-    if (error.code() == std::errc::resource_unavailable_try_again) throw std::bad_alloc();
-    throw;
+    while (workers_.size() + 1 < cores_) workers_.emplace_back([this] { Work(); });
   } catch (...) {
-    Close();
-    throw;
+    // No memory for another thread's stack, or the system's limit on threads: the threads that
+    // started compute the same chunks.
   }
 }
 
@@ -58,11 +54,25 @@ bool ChunkPipeline::HasRoom() const {
 }
 
 void ChunkPipeline::Push(std::unique_ptr<Chunk> chunk) {
+  bool another_held = false;
   {
     const std::lock_guard lock(mutex_);
+    another_held = !held_.empty();
     held_.push_back({std::move(chunk), false});
   }
+  if (another_held && !workers_started_) {
+    workers_started_ = true;
+    StartWorkers();
+  }
   work_ready_.notify_one();
+}
+
+void ChunkPipeline::InputOver() {
+  {
+    const std::lock_guard lock(mutex_);
+    input_over_ = true;
+  }
+  work_ready_.notify_all();
 }
 
 std::unique_ptr<Chunk> ChunkPipeline::PopOldest() {
@@ -116,8 +126,9 @@ void ChunkPipeline::Work() {
   }
   std::unique_lock lock(mutex_);
   for (;;) {
-    work_ready_.wait(lock, [this] { return closing_ || next_to_take_ < held_.size(); });
-    if (closing_) return;
+    work_ready_.wait(lock,
+                     [this] { return closing_ || input_over_ || next_to_take_ < held_.size(); });
+    if (closing_ || next_to_take_ == held_.size()) return;
     ComputeNext(lock, *run);
   }
 }

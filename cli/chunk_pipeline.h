@@ -18,7 +18,6 @@ namespace batchcalc::cli {
 // memory stays bounded whatever the input's size.
 class ChunkPipeline {
  public:
-  // Throws when a worker cannot start (out of memory, mostly).
   ChunkPipeline(std::unique_ptr<const ChunkComputer> planned, unsigned cores);
   ~ChunkPipeline();
   ChunkPipeline(const ChunkPipeline&) = delete;
@@ -27,7 +26,13 @@ class ChunkPipeline {
   // True when another chunk may be pushed without holding too many.
   bool HasRoom() const;
 
+  // The workers start when a chunk is pushed while another is held: an input of one chunk is
+  // computed on this thread alone, without waiting for threads to start and stop.
   void Push(std::unique_ptr<Chunk> chunk);
+
+  // No chunk will be pushed any more: a worker stops as soon as no chunk is left for it, and so is
+  // gone by the time the last chunk has been written.
+  void InputOver();
 
   // Waits for the oldest chunk to be computed, computing chunks that no worker has taken meanwhile,
   // and takes it; nullptr when none is held.
@@ -48,6 +53,8 @@ class ChunkPipeline {
     bool done = false;
   };
 
+  // Starts a worker for each core but this thread's.
+  void StartWorkers();
   void Close();
   void Work();
   // Computes the first chunk that no thread has taken with `run`, the lock released meanwhile.
@@ -59,10 +66,13 @@ class ChunkPipeline {
   std::deque<Held> held_;         // oldest first
   std::size_t next_to_take_ = 0;  // index into held_ of the first chunk no thread has taken
   std::size_t capacity_;
+  unsigned cores_;
+  bool input_over_ = false;
   bool closing_ = false;
   const std::unique_ptr<const ChunkComputer> planned_;  // copied by every worker, never run itself
   const std::unique_ptr<ChunkComputer> here_;           // the first thread's own copy
   std::vector<std::thread> workers_;
+  bool workers_started_ = false;               // by this thread, which alone starts and joins them
   std::vector<std::unique_ptr<Chunk>> spare_;  // at most `capacity_`
 };
 

@@ -57,6 +57,7 @@ class Runner {
       // Reading failed: what was read before is still computed and written.
       read_failure = std::current_exception();
     }
+    pipeline_.InputOver();
     while (!Ended()) {
       std::unique_ptr<Chunk> chunk = pipeline_.PopOldest();
       if (!chunk) break;
