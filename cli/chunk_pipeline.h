@@ -65,8 +65,8 @@ class ChunkPipeline {
   std::condition_variable work_done_;
   std::deque<Held> held_;         // oldest first
   std::size_t next_to_take_ = 0;  // index into held_ of the first chunk no thread has taken
-  std::size_t capacity_;
-  unsigned cores_;
+  const std::size_t capacity_;
+  const unsigned cores_;
   bool input_over_ = false;
   bool closing_ = false;
   const std::unique_ptr<const ChunkComputer> planned_;  // copied by every worker, never run itself
