@@ -1,5 +1,8 @@
 #include "batch/batch_run.h"
 
+#include <algorithm>
+#include <array>
+
 #include "batch/split.h"
 #include "calc/errors.h"
 #include "calc/number_text.h"
@@ -10,6 +13,14 @@ namespace batchcalc {
 BatchRun::BatchRun(std::string_view formula) : formula_(formula) {}
 
 BatchRun::Row BatchRun::ComputeLine(std::string_view line, std::string& out) {
+  std::array<char, kLineRoom> text;
+  char* at = text.data();
+  const Row row = ComputeLine(line, at);
+  out.append(text.data(), static_cast<std::size_t>(at - text.data()));
+  return row;
+}
+
+BatchRun::Row BatchRun::ComputeLine(std::string_view line, char*& at) {
   const std::string_view row = Trim(line);
   if (row.empty()) return Row::kBlank;
 
@@ -17,15 +28,14 @@ BatchRun::Row BatchRun::ComputeLine(std::string_view line, std::string& out) {
   row_.Read(row, kFieldSeparator);
 
   try {
-    const double result = formula_.Evaluate(row_.Values(), row_.short_values);
-    AppendNumber(result, out);
+    at = WriteNumber(formula_.Evaluate(row_.Values(), row_.short_values), at);
     return Row::kValue;
   } catch (const CalcError& error) {
     // Only the formula engine's own errors belong to the row. Anything else, running out of
     // memory above all, says nothing about the row and ends the run.
     last_error_ = error.what();
   }
-  out += kErrorLine;
+  at = std::copy(kErrorLine.begin(), kErrorLine.end(), at);
   return Row::kError;
 }
 

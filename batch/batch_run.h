@@ -9,11 +9,15 @@
 
 #include "batch/split.h"
 #include "calc/compiled_formula.h"
+#include "calc/number_text.h"
 
 namespace batchcalc {
 
 inline constexpr char kFieldSeparator = ',';
 inline constexpr std::string_view kErrorLine = "error";
+// The room a line's text needs when written at a pointer, without its line break.
+inline constexpr std::size_t kLineRoom = kNumberTextRoom;
+static_assert(kErrorLine.size() <= kLineRoom);
 // What the error box of the window and the page says when memory ran out during a run; the lines
 // before it stay.
 inline constexpr char kOutOfMemoryMessage[] = "内存不足，批量计算已停止";
@@ -58,6 +62,10 @@ class BatchRun {
   // Double: that ends the whole run. So does std::bad_alloc: running out of memory is no result
   // of the row, and the run cannot go on.
   Row ComputeLine(std::string_view line, std::string& out);
+
+  // As ComputeLine, writing the text at `at`, which has room for kLineRoom bytes, and moving `at`
+  // to its end.
+  Row ComputeLine(std::string_view line, char*& at);
 
   // The message of the last row that gave "error".
   const std::string& LastError() const { return last_error_; }

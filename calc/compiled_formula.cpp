@@ -172,16 +172,25 @@ void CompiledFormula::LoadOperands(std::span<const double> values, std::uint32_t
 
 double CompiledFormula::Evaluate(std::span<const double> values, std::uint32_t short_values) {
   const Plan& plan = *plan_;
-  if (!plan.planned || values.size() < plan.values_needed) {
-    return EvaluateFormula(values, plan.formula);
+  if (!plan.planned || values.size() < plan.values_needed) [[unlikely]] {
+    return EvaluateOnText(values);
   }
   LoadOperands(values, short_values);
   double result = 0;
   if (TryRunReduction(plan.steps, Operands(), result)) [[likely]]
     return result;
-  // Some step divided by zero or overflowed: the checked run says which came first.
+  return EvaluateChecked(values, short_values);
+}
+
+double CompiledFormula::EvaluateOnText(std::span<const double> values) const {
+  return EvaluateFormula(values, plan_->formula);
+}
+
+// Some step divided by zero or overflowed: the checked run says which came first.
+double CompiledFormula::EvaluateChecked(std::span<const double> values,
+                                        std::uint32_t short_values) {
   LoadOperands(values, short_values);
-  return RunReduction(plan.steps, Operands());
+  return RunReduction(plan_->steps, Operands());
 }
 
 }  // namespace batchcalc

@@ -55,6 +55,11 @@ class CompiledFormula {
   static double OperandFor(double value, bool is_short);
   // Puts the constants that the last row's steps overwrote back and the row's values in place.
   void LoadOperands(std::span<const double> values, std::uint32_t short_values);
+  // The text path and the checked run are kept out of line: inlined into Evaluate, their set-up
+  // would slow every planned row.
+  [[gnu::cold, gnu::noinline]] double EvaluateOnText(std::span<const double> values) const;
+  [[gnu::cold, gnu::noinline]] double EvaluateChecked(std::span<const double> values,
+                                                      std::uint32_t short_values);
 
   std::shared_ptr<const Plan> plan_;
   // The operands, written on every row, lie a cache span away from whatever the allocator put

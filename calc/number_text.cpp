@@ -281,18 +281,25 @@ char* WriteScientific(const Digits& d, char* at) {
   return std::to_chars(at, at + kMaxExponentText, d.exponent - 1).ptr;
 }
 
-void AppendNumberIn(double value, bool positional, std::string& out) {
+char* WriteNumberIn(double value, bool positional, char* at) {
   if (value == 0) {
-    out += '0';
-    return;
+    *at++ = '0';
+    return at;
   }
-  std::array<char, kMaxText> text;
-  char* at = text.data();
   if (std::signbit(value)) *at++ = '-';
   const Digits digits = Decompose(std::fabs(value));
   const bool fixed = digits.exponent >= kMinFixedExponent && digits.exponent <= kMaxFixedExponent;
-  at = fixed || positional ? WriteFixed(digits, at) : WriteScientific(digits, at);
-  out.append(text.data(), static_cast<std::size_t>(at - text.data()));
+  return fixed || positional ? WriteFixed(digits, at) : WriteScientific(digits, at);
+}
+
+// The most WriteNumberIn writes in "E" notation or in fixed notation with an exponent of at most
+// 15: a sign, and 15 digits with "." before the last, each copy of digits being 15 bytes.
+static_assert(kNumberTextRoom >= 1 + 14 + 1 + kSignificantDigits);
+
+void AppendNumberIn(double value, bool positional, std::string& out) {
+  std::array<char, kMaxText> text;
+  const char* const end = WriteNumberIn(value, positional, text.data());
+  out.append(text.data(), static_cast<std::size_t>(end - text.data()));
 }
 
 }  // namespace
@@ -302,6 +309,8 @@ std::string FormatNumber(double value) {
   AppendNumber(value, text);
   return text;
 }
+
+char* WriteNumber(double value, char* at) { return WriteNumberIn(value, false, at); }
 
 void AppendNumber(double value, std::string& out) { AppendNumberIn(value, false, out); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,13 @@ namespace batchcalc {
 //   1.0 / 3 -> "0.333333333333333"   0.00001 -> "1E-5"   1e15 -> "1E15"
 //   1234567890123456 -> "1.23456789012346E15"   DBL_MAX -> "1.79769313486232E308"
 std::string FormatNumber(double value);
+
+// The room WriteNumber needs: more than its text, as it copies digits in blocks of fixed size.
+inline constexpr std::size_t kNumberTextRoom = 32;
+
+// Writes FormatNumber(value) at `at`, which has room for kNumberTextRoom bytes, and returns its
+// end: for a text written at a pointer, such as many rows' results at once.
+char* WriteNumber(double value, char* at);
 
 // Appends FormatNumber(value) to `out`.
 void AppendNumber(double value, std::string& out);

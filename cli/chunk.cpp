@@ -1,5 +1,6 @@
 #include "cli/chunk.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -62,30 +63,44 @@ std::string FieldNote(const CalcError& error) {
   return WithFullStop(conversion != nullptr ? conversion->ShortMessage() : error.what());
 }
 
+// Each line is written at a pointer, into room made beforehand, instead of being appended: the
+// room is taken from the output's capacity, kept from the chunk's last use, and grows by doubling.
 void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk) {
+  constexpr std::size_t kRoom = kLineRoom + kFileLineBreak.size();
   chunk.ClearResults();
+  std::string& out = chunk.output;
+  std::size_t written = 0;
   LineWalker lines(chunk.Text(), kFileLineBreak);
   for (std::string_view text; lines.Next(text);) {
     const std::size_t line = ++chunk.lines;
-    const std::size_t kept = chunk.output.size();
+    const std::size_t kept = written;
     try {
-      const BatchRun::Row row = run.ComputeLine(text, chunk.output);
-      if (row != BatchRun::Row::kBlank) chunk.output += kFileLineBreak;
+      if (out.size() < written + kRoom) {
+        out.resize(std::max({out.capacity(), 2 * out.size(), written + kRoom}));
+      }
+      char* at = out.data() + written;
+      const BatchRun::Row row = run.ComputeLine(text, at);
+      if (row != BatchRun::Row::kBlank) {
+        at = std::copy(kFileLineBreak.begin(), kFileLineBreak.end(), at);
+      }
+      written = static_cast<std::size_t>(at - out.data());
       if (row == BatchRun::Row::kError && verbose) {
-        chunk.notes.push_back({chunk.output.size(), line, run.LastError()});
+        chunk.notes.push_back({written, line, run.LastError()});
       }
     } catch (const CalcError& error) {
-      chunk.notes.push_back({chunk.output.size(), line, FieldNote(error)});
+      out.resize(written);
+      chunk.notes.push_back({written, line, FieldNote(error)});
       chunk.stopped = true;
       return;
     } catch (...) {
-      // Out of memory, maybe halfway through the line's text or before its note: the lines
-      // before it are still written, whole and each with its note.
-      chunk.output.resize(kept);
+      // Out of memory, maybe before the line's note: the lines before it are still written,
+      // whole and each with its note.
+      out.resize(kept);
       chunk.failure = std::current_exception();
       return;
     }
   }
+  out.resize(written);
 }
 
 }  // namespace batchcalc::cli

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -247,6 +248,19 @@ TEST(FormatNumber, FmtPrintsTheStandardLibrarysDigits) {
   }
 }
 #endif
+
+// The room is exactly kNumberTextRoom bytes of their own on the heap, so that a sanitizer sees any
+// byte written past it: the longest texts of each form, and those whose digit copies reach
+// furthest.
+TEST(WriteNumber, WritesTheTextFormWithinItsRoom) {
+  for (const double value :
+       {-12345678901234.5, -1.23456789012345e-300, -0.000123456789012345, -123456789012345.0,
+        -1.5e15, 4.9e-324, -1.7976931348623157e308, 0.0, -0.0, 1.0 / 3}) {
+    const auto room = std::make_unique<char[]>(kNumberTextRoom);
+    char* const end = WriteNumber(value, room.get());
+    EXPECT_EQ(std::string(room.get(), end), FormatNumber(value)) << value;
+  }
+}
 
 TEST(AppendNumber, AppendsToWhatIsThere) {
   std::string text = "x=";

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "calc/number_reading.h"
@@ -52,6 +53,10 @@ bool TryRead(std::string_view text, double& value) {
 // form gives the same text; the positional form reads as the same value.
 void RequireStableTextForm(double value) {
   const std::string text = FormatNumber(value);
+  // Room of exactly the size promised, so that the sanitizer sees a byte written past it.
+  const auto room = std::make_unique<char[]>(kNumberTextRoom);
+  Require(std::string_view(room.get(), WriteNumber(value, room.get())) == text,
+          "text written at a pointer is the text form", text);
   if (value != 0) {
     const std::string magnitude = text.substr(text.front() == '-' ? 1 : 0);
     Require(testing::DigitsOf(magnitude) == testing::ReferenceDigits(std::fabs(value)),
