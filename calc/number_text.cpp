@@ -292,8 +292,8 @@ char* WriteNumberIn(double value, bool positional, char* at) {
   return fixed || positional ? WriteFixed(digits, at) : WriteScientific(digits, at);
 }
 
-// The most WriteNumberIn writes in "E" notation or in fixed notation with an exponent of at most
-// 15: a sign, and 15 digits with "." before the last, each copy of digits being 15 bytes.
+// The furthest WriteNumberIn writes outside the positional form: a sign, 14 integer digits, the
+// point, and a copy of 15 bytes for the one digit after it.
 static_assert(kNumberTextRoom >= 1 + 14 + 1 + kSignificantDigits);
 
 void AppendNumberIn(double value, bool positional, std::string& out) {
