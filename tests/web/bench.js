@@ -3,8 +3,9 @@
 // 批量计算 until the output is shown, and 复制结果 until the clipboard holds every line; with each
 // step the longest the page's thread was held at a stretch (its longest task). Each run of 批量计算
 // is paired with a run of the native tool on one core (`taskset -c 0`) over the same rows with
-// the same formula, and the page's output is checked to be the tool's. Prints figures, checks no
-// time.
+// the same formula, and the page's output is checked to be the tool's. Then the browser's own
+// clipboard calls are timed with the same texts on an empty page: the least that 粘贴数据 and
+// 复制结果 can take, and hold the thread for. Prints figures, checks no time.
 // usage: [BATCHCALC_BROWSER=firefox] [BATCHCALC_CLI=batchcalc] node bench.js [ROWS] [RUNS] [PAGE]
 //   (defaults: 1,000,000 rows of three numbers, 3 of each step, the page of build-web, Chromium,
 //   the tool of build)
@@ -96,7 +97,7 @@ async function stepTime(page, what) {
       const during = window.benchLongTasks?.filter(
         (task) => task.startTime < step.end && task.startTime + task.duration > step.begin,
       );
-      return { time: step.end - step.begin, longest: during && Math.max(0, ...during.map((task) => task.duration)) };
+      return { time: step.end - step.begin, longest: during ? Math.max(0, ...during.map((task) => task.duration)) : null };
     },
     { polling: 50 },
     what,
@@ -110,6 +111,39 @@ function printSteps(what, steps) {
   if (steps[0].longest === null) return;
   const longest = steps.map((step) => step.longest);
   console.log(`  its longest task, ms: ${longest.map((t) => t.toFixed(0)).join(", ")}; longest ${Math.max(...longest).toFixed(0)}`);
+}
+
+// Times the browser's own clipboard calls with the same texts on an empty page of its own: how
+// long `readText` of `rows` and `writeText` of `results` take, each with its longest task. The
+// page's 粘贴数据 and 复制结果 cannot hold its thread for less than these.
+async function timeBareClipboard(emptyUrl, rows, results) {
+  const page = await browser.newPage();
+  try {
+    await page.evaluateOnNewDocument(watchSteps);
+    await page.goto(emptyUrl, { waitUntil: "load" });
+    await page.evaluate(() => {
+      // The call's time and the longest task from its start to the frame painted after its answer.
+      window.benchCall = async (call) => {
+        const begin = performance.now();
+        await call();
+        const end = performance.now();
+        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+        const during = window.benchLongTasks?.filter((task) => task.startTime + task.duration > begin);
+        return { time: end - begin, longest: during ? Math.max(0, ...during.map((task) => task.duration)) : null };
+      };
+    });
+    const read = [];
+    const write = [];
+    for (let run = 0; run < runs; run++) {
+      await page.evaluate((text) => navigator.clipboard.writeText(text), run === runs - 1 ? rows : `${run}\n${rows}`);
+      read.push(await page.evaluate(() => window.benchCall(() => navigator.clipboard.readText())));
+      await page.evaluate(() => navigator.clipboard.writeText(""));
+      write.push(await page.evaluate((text) => window.benchCall(() => navigator.clipboard.writeText(text)), results));
+    }
+    return { read, write };
+  } finally {
+    await page.close();
+  }
 }
 
 // Runs the native tool on core 0 over `file` with `formula`, its output into `outputFile`, and
@@ -190,6 +224,10 @@ try {
   const lines = copied.split("\n").length - 1;
   if (lines !== rows) throw new Error(`the clipboard holds ${lines} lines for ${rows} rows`);
 
+  const emptyPage = path.join(workDir, "empty.html");
+  await writeFile(emptyPage, "<!doctype html><title>empty</title>");
+  const bare = await timeBareClipboard(pathToFileURL(emptyPage).href, input, copied);
+
   const pageSize = (await stat(new URL(pageUrl))).size;
   console.log(`${engine}, page: ${pageSize} bytes`);
   console.log(`input: ${rows} rows of three numbers, ${(inputSize / 1e6).toFixed(1)} MB`);
@@ -201,6 +239,8 @@ try {
   const ratio = median(shown.map((step) => step.time)) / median(toolTimes);
   console.log(`批量计算 over the tool on one core, medians: ${ratio.toFixed(2)}x; output identical`);
   printSteps("复制结果 to the clipboard holding every line", copy);
+  printSteps("the browser's own readText of the rows, on an empty page", bare.read);
+  printSteps("the browser's own writeText of the output, on an empty page", bare.write);
 } finally {
   await close();
   await rm(workDir, { recursive: true, force: true });
