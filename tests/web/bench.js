@@ -36,6 +36,11 @@ function watchSteps() {
   new PerformanceObserver((tasks) => {
     for (const { startTime, duration } of tasks.getEntries()) window.benchLongTasks.push({ startTime, duration });
   }).observe({ type: "longtask" });
+  // The longest task that ran between `from` and `to`, or null where the browser does not tell.
+  window.benchLongest = (from, to) => {
+    const during = window.benchLongTasks?.filter((task) => task.startTime < to && task.startTime + task.duration > from);
+    return during ? Math.max(0, ...during.map((task) => task.duration)) : null;
+  };
   const begin = (what) => window.benchSteps.push({ what, begin: performance.now() });
   const end = (what) => {
     const step = window.benchSteps.findLast((candidate) => candidate.what === what);
@@ -94,10 +99,7 @@ async function stepTime(page, what) {
     (name) => {
       const step = window.benchSteps.findLast((candidate) => candidate.what === name);
       if (typeof step?.end !== "number") return false;
-      const during = window.benchLongTasks?.filter(
-        (task) => task.startTime < step.end && task.startTime + task.duration > step.begin,
-      );
-      return { time: step.end - step.begin, longest: during ? Math.max(0, ...during.map((task) => task.duration)) : null };
+      return { time: step.end - step.begin, longest: window.benchLongest(step.begin, step.end) };
     },
     { polling: 50 },
     what,
@@ -128,14 +130,13 @@ async function timeBareClipboard(emptyUrl, rows, results) {
         await call();
         const end = performance.now();
         await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-        const during = window.benchLongTasks?.filter((task) => task.startTime + task.duration > begin);
-        return { time: end - begin, longest: during ? Math.max(0, ...during.map((task) => task.duration)) : null };
+        return { time: end - begin, longest: window.benchLongest(begin, performance.now()) };
       };
     });
     const read = [];
     const write = [];
     for (let run = 0; run < runs; run++) {
-      await page.evaluate((text) => navigator.clipboard.writeText(text), run === runs - 1 ? rows : `${run}\n${rows}`);
+      await page.evaluate((text) => navigator.clipboard.writeText(text), rows);
       read.push(await page.evaluate(() => window.benchCall(() => navigator.clipboard.readText())));
       await page.evaluate(() => navigator.clipboard.writeText(""));
       write.push(await page.evaluate((text) => window.benchCall(() => navigator.clipboard.writeText(text)), results));
