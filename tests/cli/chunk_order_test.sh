@@ -48,6 +48,10 @@ run() {
 seq 1 $((6 * chunk_size / 4 + 1)) > numbers
 run "seq through A gives its input back" 0 numbers A numbers
 
+# An input that cannot be opened after one of many chunks is told of after all of those lines.
+{ cat numbers; echo "$(basename "${tool[-1]}" .exe): cannot open nofile: No such file or directory"; } > expected
+run "a missing file after many chunks" 2 expected A numbers nofile
+
 # Rows "N,1" through A/B give N back; "N,0" gives "error" and a note. The rows that fail are the
 # last and the first of chunks, and a field that cannot be read starts a chunk in the middle.
 sed 's/$/,1/' numbers > rows
