@@ -41,12 +41,14 @@ function watchSteps() {
     const during = window.benchLongTasks?.filter((task) => task.startTime < to && task.startTime + task.duration > from);
     return during ? Math.max(0, ...during.map((task) => task.duration)) : null;
   };
+  // Calls `then` once the frame after this moment has been painted.
+  window.benchAfterPaint = (then) => requestAnimationFrame(() => setTimeout(then));
   const begin = (what) => window.benchSteps.push({ what, begin: performance.now() });
   const end = (what) => {
     const step = window.benchSteps.findLast((candidate) => candidate.what === what);
     if (step === undefined || step.end !== undefined) return;
     step.end = null;
-    requestAnimationFrame(() => setTimeout(() => (step.end = performance.now())));
+    window.benchAfterPaint(() => (step.end = performance.now()));
   };
   document.addEventListener("click", (event) => begin(event.target.id), true);
   document.addEventListener("keydown", () => begin("key"), true);
@@ -129,7 +131,7 @@ async function timeBareClipboard(emptyUrl, rows, results) {
         const begin = performance.now();
         await call();
         const end = performance.now();
-        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+        await new Promise((resolve) => window.benchAfterPaint(resolve));
         return { time: end - begin, longest: window.benchLongest(begin, performance.now()) };
       };
     });
