@@ -290,7 +290,7 @@ test_zip() {
   printf '1,2\r\n5,0\r\n' > "$program_dir/数据 行.csv"
   [[ "$(cd "$program_dir" && wine "$cli" -v 'A/B' '数据 行.csv' 2>&1 | tr -d '\r')" == $'0.5\nerror\n数据 行.csv:2: 被0除错误' ]] ||
     fail "batchcalc-cli.exe does not compute the rows of a file with a Chinese name"
-  [[ "$(wine "$cli" --version | tr -d '\r')" == "batchcalc $version" ]] || fail "batchcalc-cli.exe --version is not $version"
+  [[ "$(wine "$cli" --version | tr -d '\r')" == "batchcalc-cli $version" ]] || fail "batchcalc-cli.exe --version does not say batchcalc-cli $version"
   # batchcalc alone would start the window: the help and README.txt both say batchcalc-cli.
   diff <(wine "$cli" --help | tr -d '\r' | sed -n '/^usage: /,/^$/p' | sed 's/^usage: //; s/^ *//; /^$/d') \
     <(tr -d '\r' < "$readme" | sed -n 's/^    \(batchcalc-cli \[OPTIONS\]\)/\1/p') ||
