@@ -20,17 +20,55 @@ std::string Quoted(std::string_view text) {
   return message;
 }
 
+// The UTF-16 code units of a UTF-8 character from its first byte: two for one of four bytes,
+// none for a byte that continues a character.
+std::size_t Utf16Units(char byte) {
+  const auto b = static_cast<unsigned char>(byte);
+  if ((b & 0xC0) == 0x80) return 0;
+  return b >= 0xF0 ? 2 : 1;
+}
+
+std::size_t Utf16Length(std::string_view text) {
+  std::size_t units = 0;
+  for (const char c : text) units += Utf16Units(c);
+  return units;
+}
+
+// The longest start of `text` of whole characters that is at most `units` UTF-16 code units.
+std::string_view FirstCharacters(std::string_view text, std::size_t units) {
+  std::size_t counted = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    counted += Utf16Units(text[at]);
+    if (counted > units) return text.substr(0, at);
+  }
+  return text;
+}
+
+// A UTF-8 character takes at most 4 bytes.
+constexpr std::size_t kMaxCharacterBytes = 4;
+
+std::string CutMessage(std::string_view start, std::size_t size, const char* unit) {
+  return Quoted(start) + " (the first " + std::to_string(ConversionError::kQuotedBytes) + " of " +
+         std::to_string(size) + " " + unit + ")" + kNotANumber;
+}
+
 }  // namespace
 
 ConversionError::ConversionError(std::string_view text)
     : CalcError(Quoted(text) + kNotANumber),
-      start_(text.size() > kQuotedBytes ? text.substr(0, kQuotedBytes) : std::string_view()),
-      size_(text.size()) {}
+      start_(text.size() > kQuotedBytes ? text.substr(0, kQuotedBytes * kMaxCharacterBytes)
+                                        : std::string_view()),
+      size_(text.size()),
+      characters_(Utf16Length(text)) {}
 
 std::string ConversionError::ShortMessage() const {
   if (size_ <= kQuotedBytes) return what();
-  return Quoted(start_) + " (the first " + std::to_string(kQuotedBytes) + " of " +
-         std::to_string(size_) + " bytes)" + kNotANumber;
+  return CutMessage(std::string_view(start_).substr(0, kQuotedBytes), size_, "bytes");
+}
+
+std::string ConversionError::ShortMessageInCharacters() const {
+  if (characters_ <= kQuotedBytes) return what();
+  return CutMessage(FirstCharacters(start_, kQuotedBytes), characters_, "characters");
 }
 
 OverflowError::OverflowError() : CalcError(kOverflowMessage) {}

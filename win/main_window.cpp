@@ -139,7 +139,7 @@ void TForm_main::btn3Click() {
   } catch (const UnreadableRow& row) {
     // Among many rows the field alone does not tell where to look: once the box is closed, the
     // row that stopped the run is shown in the input box.
-    ShowErrorBox(Handle(), row.what(), application_title_);
+    ShowErrorBox(Handle(), row.box_message, application_title_);
     const std::string_view text = input;
     const std::size_t start = wide::ToWide(text.substr(0, row.line_offset)).size();
     SelectInputRow(start,

@@ -111,6 +111,33 @@ TEST(BoxBatch, UnreadableRowNamesItsLine) {
   }
 }
 
+// The box's error quotes a long field by its first 200 characters and its length.
+TEST(BoxBatch, UnreadableRowsBoxMessageQuotesALongFieldShort) {
+  const struct {
+    std::string input;
+    std::string message;
+  } cases[] = {
+      {"1,2\r\n" + std::string(100000, '9') + "x",
+       "'" + std::string(200, '9') +
+           "' (the first 200 of 100001 characters) is not a valid floating point value"},
+      {std::string(200, '9') + "x,1",
+       "'" + std::string(200, '9') +
+           "' (the first 200 of 201 characters) is not a valid floating point value"},
+      {std::string(199, '9') + "x,1",
+       "'" + std::string(199, '9') + "x' is not a valid floating point value"},
+      {"1e999", "Floating point overflow"},
+  };
+  for (const auto& c : cases) {
+    std::string output;
+    try {
+      RunBatchOnBoxText(c.input, "A", output);
+      ADD_FAILURE() << "no error for " << c.input.substr(0, 20);
+    } catch (const UnreadableRow& row) {
+      EXPECT_EQ(row.box_message, c.message);
+    }
+  }
+}
+
 // Cuts `text` in two at every line break, the break ending the first piece or starting the second,
 // and runs the two pieces one after the other.
 TEST(BoxBatch, PiecesCutBetweenLinesGiveTheWholeTextsOutput) {

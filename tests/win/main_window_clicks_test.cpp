@@ -368,6 +368,27 @@ TEST(MainWindowPaste, TheBoxsUndoBringsBackTheRowsItHeld) {
   }
 }
 
+// Regression: a field of 100,000 digits gave an error box wider than the screen, its OK button out
+// of sight. The box quotes the field's first 200 characters and says how long it is.
+TEST(MainWindowBatchRun, LongFieldIsQuotedShortInABoxThatFitsTheScreen) {
+  const auto form = ShowMainWindow();
+  ReplaceWindowText(form->Control(kMmo1), L"1,2\r\n" + std::wstring(100000, L'9') + L"x");
+  ReplaceWindowText(form->Control(kEdt1), L"A+B");
+  ErrorBoxWatcher watcher;
+  Click(*form, kBtn3);
+  const ErrorBoxSeen box = watcher.Result();
+  ASSERT_TRUE(box.shown);
+  // The quote of 202 characters, quotes included, in lines of 50.
+  const std::wstring fifty(50, L'9');
+  EXPECT_EQ(box.text, L"'" + std::wstring(49, L'9') + L"\n" + fifty + L"\n" + fifty + L"\n" +
+                          fifty +
+                          L"\n9' (the first 200 of 100001 characters) is not a valid floating "
+                          L"point value.");
+  EXPECT_LE(box.place.right - box.place.left, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_LE(box.place.bottom - box.place.top, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(WindowText(form->Control(kMmo2)), L"3\r\n");
+}
+
 // The row that stopped a run is selected also when LF alone ended the rows before it.
 TEST(MainWindowBatchRun, FieldErrorSelectsItsRowAfterLfBreaks) {
   const auto form = ShowMainWindow();
