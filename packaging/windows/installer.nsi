@@ -78,21 +78,21 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "Copyright (c) The BatchCalc authors
 
 ; One section for each build; .onInit leaves only the one this Windows runs selected, so that the
 ; directory page states the space of the files it installs.
-Section "-64" files64
+Section "-64" section64
   SetOutPath "$INSTDIR"
   !insertmacro PROGRAM_FILES INSTALL_FILE64
 SectionEnd
 
-Section "-32" files32
+Section "-32" section32
   SetOutPath "$INSTDIR"
   !insertmacro PROGRAM_FILES INSTALL_FILE32
 SectionEnd
 
 Function .onInit
   ${If} ${RunningX64}
-    !insertmacro UnselectSection ${files32}
+    !insertmacro UnselectSection ${section32}
   ${Else}
-    !insertmacro UnselectSection ${files64}
+    !insertmacro UnselectSection ${section64}
   ${EndIf}
 FunctionEnd
 
