@@ -18,11 +18,11 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   std::ifstream file(argv[1], std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (!file.eof()) {
-    std::fputs("put_clipboard: cannot read the file\n", stderr);
+  if (!file) {
+    std::fputs("put_clipboard: cannot open the file\n", stderr);
     return 1;
   }
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   const std::wstring text = batchcalc::wide::ToWide(bytes);
   const std::size_t size = (text.size() + 1) * sizeof(wchar_t);
   const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);

@@ -246,9 +246,9 @@ results_of_rows
 echo "window_by_hand: rows broken by LF or CR alone paste one to a line and compute, by 粘贴数据 and Ctrl+V"
 
 # --- 粘贴数据 can be undone --------------------------------------------------------------------
+# Nothing is typed in between, as reading the box would: the undo is of the paste.
 set_clipboard "9,9"
 click btn1
-expect_box mmo1 "9,9" "粘贴数据 before its undo"
 click mmo1
 keys ctrl+z
 expect_box mmo1 $'1,2\n3,4\n5,6\n7,8\n9,10' "Ctrl+Z after 粘贴数据"
