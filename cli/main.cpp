@@ -114,13 +114,13 @@ class Runner {
     }
     std::size_t written = 0;
     for (const Chunk::Note& note : chunk.notes) {
-      output_.Write(std::string_view(chunk.output).substr(written, note.output_offset - written));
+      output_.Write(chunk.Output().substr(written, note.output_offset - written));
       output_.Flush();
       Message({names_[chunk.input], ":", std::to_string(lines_written_ + note.line), ": ",
                note.message});
       written = note.output_offset;
     }
-    output_.Write(std::string_view(chunk.output).substr(written));
+    output_.Write(chunk.Output().substr(written));
     lines_written_ += chunk.lines;
   }
 
