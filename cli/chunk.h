@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -40,6 +41,9 @@ struct alignas(kCacheSpan) Chunk {
     stopped = false;
     field_failed = false;
     failure = nullptr;
+    written_at_place = false;
+    write_error = 0;
+    written_end = 0;
   }
 
   // Whole lines, each ended by "\n" but maybe the input's last.
@@ -65,6 +69,10 @@ struct alignas(kCacheSpan) Chunk {
   bool stopped = false;        // a field could not be read: the last note says where
   bool field_failed = false;   // a field could not be read, and its row gave "error" instead
   std::exception_ptr failure;  // anything else that ended the computing, after `output`
+
+  bool written_at_place = false;  // Output() was written at its place in the output file
+  int write_error = 0;            // why that writing failed, 0 when it did not
+  std::uint64_t written_end = 0;  // where the bytes that it wrote end in the file
 };
 
 // Cuts a stream into chunks of whole lines of about `size` bytes; a longer line makes a larger

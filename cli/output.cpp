@@ -12,7 +12,10 @@ constexpr std::size_t kBlockSize = 1 << 16;
 
 }  // namespace
 
-WriteError::WriteError() : std::system_error(errno, std::generic_category(), "write error") {}
+WriteError::WriteError() : WriteError(errno) {}
+
+WriteError::WriteError(int error)
+    : std::system_error(error, std::generic_category(), "write error") {}
 
 void Output::Write(std::string_view text) {
   if (buffer_.size() + text.size() < kBlockSize) {
