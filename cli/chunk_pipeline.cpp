@@ -6,10 +6,7 @@ namespace batchcalc::cli {
 
 namespace {
 
-// Chunks are written in order, so the oldest holds back every chunk after it: a worker that the
-// system stops for a while, on a machine that runs other work too, would leave the others idle
-// once the chunks after its own fill what may be held.
-constexpr std::size_t kChunksPerWorker = 8;
+constexpr std::size_t kChunksPerWorker = 3;
 
 // Computes the chunk; whatever ends its computing is kept with it, to end the run when the chunk's
 // turn to be written comes.
