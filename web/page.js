@@ -4,7 +4,7 @@ import { Text } from "@codemirror/state";
 
 import { readClipboardText } from "./clipboard_read.js";
 import { takeFileDrops } from "./file_drop.js";
-import { stoppedRow } from "./stopped_row.js";
+import { receive, send } from "./messages.js";
 import { TextBox } from "./text_box.js";
 import { linePieces, nextTask, stringOf, stringPieces, textOf, textOfPiece } from "./text_pieces.js";
 
@@ -27,6 +27,9 @@ function startWorker() {
 const utf8Encoder = new TextEncoder();
 const utf8Decoder = new TextDecoder();
 
+// A failure's own words, for the error box.
+const reasonOf = (failure) => String(failure?.message ?? failure ?? "");
+
 // The rows go to the worker a piece at a time and the output comes back so, as UTF-8 bytes, each
 // piece in a task of its own: the page's thread is never held for long, however many rows there
 // are. A run's messages carry its id. A worker that fails, whether it did not load or broke in a
@@ -43,11 +46,12 @@ class BatchCore {
     this.#liveWorker();
   }
 
-  // Resolves to { text, pieces, error, stoppedAtField }: the output box's text (a Text), or null
-  // when the core failed, the same text as the strings it was made of, the error box's text, or
-  // null when every row was computed, and whether a field stopped the run (at the row after the
-  // output's lines). `rows`: the input box's text
-  // (a Text). Runs go one at a time, in the order they were asked for.
+  // Resolves to { text, pieces, error, stoppedRow }: the output box's text (a Text), or null
+  // when the run could not be computed, the same text as the strings it was made of, the error
+  // box's text, or null when every row was computed, and the place { from, to } of the row whose
+  // field stopped the run in `rows`, or null. `rows`: the input box's text (a Text). Runs go one
+  // at a time, in the order they were asked for; one that fails in the page's own code is
+  // answered so, and the next one runs all the same.
   run(rows, formula) {
     const answer = this.#lastRun.then(() => this.#runNow(rows, formula));
     this.#lastRun = answer;
@@ -56,28 +60,37 @@ class BatchCore {
 
   async #runNow(rows, formula) {
     const id = this.#nextId++;
-    const worker = this.#liveWorker();
     const answer = new Promise((resolve) => this.#runs.set(id, { text: Text.empty, pieces: [], resolve }));
-    worker.postMessage({ id, formula });
-    for (const piece of stringPieces(rows)) {
-      // A field that stopped the run, or a worker that failed, has answered it already.
-      if (!this.#runs.has(id)) break;
-      const bytes = utf8Encoder.encode(piece);
-      worker.postMessage({ id, rows: bytes }, [bytes.buffer]);
-      await nextTask();
+    try {
+      const worker = this.#liveWorker();
+      send(worker, "begin", { id, formula });
+      let from = 0;
+      for (const piece of stringPieces(rows)) {
+        // A field that stopped the run, or a worker that failed, has answered it already.
+        if (!this.#runs.has(id)) break;
+        send(worker, "rows", { id, from, bytes: utf8Encoder.encode(piece) });
+        from += piece.length;
+        await nextTask();
+      }
+      if (this.#runs.has(id)) send(worker, "end", { id });
+    } catch (failure) {
+      // The worker may hold the run still: the next run's begin ends it, and its answers find
+      // no run to go to.
+      this.#runs.delete(id);
+      return { text: null, pieces: [], error: `本次计算无法完成：${reasonOf(failure)}`, stoppedRow: null };
     }
-    worker.postMessage({ id, end: true });
     return answer;
   }
 
   #liveWorker() {
     if (this.#worker !== null) return this.#worker;
     const worker = startWorker();
-    worker.onmessage = ({ data }) => {
-      if (data.failed) this.#fail(worker, data.error);
-      else if (data.end) this.#answer(data.id, data.error, data.stoppedAtField);
-      else this.#take(data.id, data.lines);
-    };
+    worker.onmessage = ({ data }) =>
+      receive(data, {
+        lines: ({ id, bytes }) => this.#take(id, bytes),
+        done: ({ id, error, stoppedRow }) => this.#answer(id, error, stoppedRow),
+        failed: ({ error }) => this.#fail(worker, error),
+      });
     worker.onerror = (event) => {
       event.preventDefault();
       this.#fail(worker, event.message);
@@ -95,10 +108,10 @@ class BatchCore {
     run.pieces.push(lines);
   }
 
-  #answer(id, error, stoppedAtField) {
+  #answer(id, error, stoppedRow) {
     const run = this.#runs.get(id);
     this.#runs.delete(id);
-    run?.resolve({ text: run.text, pieces: run.pieces, error, stoppedAtField });
+    run?.resolve({ text: run.text, pieces: run.pieces, error, stoppedRow });
   }
 
   #fail(worker, reason) {
@@ -106,7 +119,7 @@ class BatchCore {
     worker.terminate();
     this.#worker = null;
     const error = reason ? `计算核心出错，本次计算未完成：${reason}` : "计算核心出错，本次计算未完成。";
-    for (const run of this.#runs.values()) run.resolve({ text: null, error, stoppedAtField: false });
+    for (const run of this.#runs.values()) run.resolve({ text: null, pieces: [], error, stoppedRow: null });
     this.#runs.clear();
   }
 }
@@ -171,13 +184,12 @@ function keepTabOnOk(event) {
   errorOk.focus();
 }
 
-// Shows the row that stopped the run after `written` output lines: selected, in view, with the
-// focus, so a person sees which one to mend among many. `rows` is the input box's text when the
-// run began (a Text); text changed since then no longer has that row where it was.
-function showStoppedRow(rows, written) {
-  const row = input.text === rows ? stoppedRow(rows.toString(), written) : null;
-  if (row === null) input.focus();
-  else input.showRange(row.from, row.to);
+// Shows the row `row` ({ from, to }) that stopped the run: selected, in view, with the focus, so a
+// person sees which one to mend among many. `rows` is the input box's text when the run began (a
+// Text); text changed since then no longer has that row where it was.
+function showStoppedRow(rows, row) {
+  if (input.text === rows) input.showRange(row.from, row.to);
+  else input.focus();
 }
 
 // The clipboard is read before the box is touched: a browser may refuse it, and then the rows
@@ -237,8 +249,8 @@ async function btn3Click() {
   }
   if (runsUnderway === 0) document.body.setAttribute("aria-busy", "false");
   if (result.error === null) return;
-  const written = result.text === null ? 0 : result.text.lines - 1;
-  showErrorBox(result.error, result.stoppedAtField ? () => showStoppedRow(rows, written) : null);
+  const { stoppedRow } = result;
+  showErrorBox(result.error, stoppedRow !== null ? () => showStoppedRow(rows, stoppedRow) : null);
 }
 
 // Leaving the page loses the rows: while the input box holds any, the browser asks first.

@@ -1024,7 +1024,7 @@ function pageTests(engine) {
       },
       {
         name: "reports its core broken",
-        script: 'self.onmessage = ({ data }) => self.postMessage({ id: data.id, failed: true, error: "out of memory" });',
+        script: 'self.onmessage = ({ data }) => self.postMessage({ kind: "failed", error: "out of memory" });',
         message: /out of memory/,
       },
     ];
