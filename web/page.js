@@ -7,6 +7,7 @@ import { takeFileDrops } from "./file_drop.js";
 import { receive, send } from "./messages.js";
 import { TextBox } from "./text_box.js";
 import { linePieces, nextTask, stringOf, stringPieces, textOf, textOfPiece } from "./text_pieces.js";
+import { keepUndoInItsBox } from "./undo_keys.js";
 
 const input = new TextBox(document.getElementById("mmo1"), { labelId: "Label1", wrap: false });
 const output = new TextBox(document.getElementById("mmo2"), { labelId: "Label2", wrap: true });
@@ -14,6 +15,7 @@ const edt1 = document.getElementById("edt1");
 const errorBox = document.getElementById("errorBox");
 const errorText = document.getElementById("errorText");
 const errorOk = document.getElementById("errorOk");
+const runStatus = document.getElementById("runStatus");
 
 // A page opened from disk may start a worker from a Blob URL, not from a file of its own.
 function startWorker() {
@@ -125,7 +127,7 @@ class BatchCore {
 }
 
 const core = new BatchCore();
-let runsUnderway = 0;
+let busyWork = 0;
 
 // A letter becomes its capital where the capital is one character too, so the caret stays put.
 function toCapitals(text) {
@@ -135,8 +137,7 @@ function toCapitals(text) {
   });
 }
 
-// Text typed or pasted into the formula box goes in as capitals, inserted as an edit the browser
-// records, so undo and redo work as in any edit box.
+// Text typed or pasted into the formula box goes in as capitals, inserted as an edit of its own.
 function capitaliseInsertion(event) {
   if (event.isComposing || event.data === null || !event.inputType.startsWith("insert")) return;
   const capitals = toCapitals(event.data);
@@ -184,6 +185,12 @@ function keepTabOnOk(event) {
   errorOk.focus();
 }
 
+// Nor does a click take the focus off the button, on the box's text, its title or the page behind
+// it (which the open box covers): Enter and Space close it still.
+function keepClickOffFocus(event) {
+  if (event.target !== errorOk) event.preventDefault();
+}
+
 // Shows the row `row` ({ from, to }) that stopped the run: selected, in view, with the focus, so a
 // person sees which one to mend among many. `rows` is the input box's text when the run began (a
 // Text); text changed since then no longer has that row where it was.
@@ -226,7 +233,9 @@ async function btn2Click() {
   try {
     await navigator.clipboard.writeText(await outputString());
   } catch {
-    // The browser refused: the clipboard keeps what it had, as after a failed copy.
+    // The clipboard keeps what it had; the box closes onto the output box, its text selected for
+    // the copy by hand.
+    showErrorBox("浏览器拒绝写入剪贴板，剪贴板未作改动。请在输出框中按 Ctrl+C 复制所选内容。", () => output.focus());
   }
 }
 
@@ -235,19 +244,41 @@ function nextPaint() {
   return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
 }
 
-async function btn3Click() {
-  runsUnderway += 1;
+// What a screen reader says of a finished run, as a sighted user sees the output box change.
+function announceRun(result) {
+  const lines = result.text === null ? 0 : result.text.lines - 1;
+  const said = result.error === null ? `批量计算完成，共输出 ${lines} 行结果。` : `批量计算已停止，输出了 ${lines} 行结果。`;
+  // The same words again are news too: a region that does not change says nothing.
+  runStatus.textContent = "";
+  requestAnimationFrame(() => (runStatus.textContent = said));
+}
+
+// Runs the async `work` with the page shown busy (aria-busy, and the progress pointer over it)
+// until it ends and, when other work is under way too, until that has ended as well.
+async function whileBusy(work) {
+  busyWork += 1;
   document.body.setAttribute("aria-busy", "true");
-  const rows = input.text;
-  const result = await core.run(rows, edt1.value);
-  runsUnderway -= 1;
-  // The lines computed before a field that stopped the run stay in the box.
-  if (result.text !== null) {
-    output.reset(result.text);
-    shownRun = result;
-    await nextPaint();
+  try {
+    return await work();
+  } finally {
+    busyWork -= 1;
+    if (busyWork === 0) document.body.setAttribute("aria-busy", "false");
   }
-  if (runsUnderway === 0) document.body.setAttribute("aria-busy", "false");
+}
+
+async function btn3Click() {
+  const rows = input.text;
+  const result = await whileBusy(async () => {
+    const answer = await core.run(rows, edt1.value);
+    // The lines computed before a field that stopped the run stay in the box.
+    if (answer.text !== null) {
+      output.reset(answer.text);
+      shownRun = answer;
+      await nextPaint();
+    }
+    return answer;
+  });
+  announceRun(result);
   if (result.error === null) return;
   const { stoppedRow } = result;
   showErrorBox(result.error, stoppedRow !== null ? () => showStoppedRow(rows, stoppedRow) : null);
@@ -263,11 +294,16 @@ edt1.addEventListener("input", (event) => {
   if (!event.isComposing && !event.inputType.startsWith("history")) capitaliseFormula();
 });
 edt1.addEventListener("compositionend", capitaliseFormula);
+keepUndoInItsBox(edt1);
 document.getElementById("btn1").addEventListener("click", btn1Click);
 document.getElementById("btn2").addEventListener("click", btn2Click);
 document.getElementById("btn3").addEventListener("click", btn3Click);
 errorBox.addEventListener("keydown", keepTabOnOk);
+errorBox.addEventListener("mousedown", keepClickOffFocus);
 errorBox.addEventListener("close", errorBoxClosed);
 window.addEventListener("beforeunload", askBeforeLeaving);
-takeFileDrops(input, document.getElementById("mmo1"));
+takeFileDrops(input, document.getElementById("mmo1"), {
+  whileBusy,
+  refuse: (text) => showErrorBox(text, () => input.focus()),
+});
 input.focus();
