@@ -795,14 +795,15 @@ function pageTests(engine) {
     });
 
     // Wherever a person clicks while the error box is open, Enter or Space on the keyboard closes it.
+    // (" " is Space as both browsers' protocols name the key.)
     const clicks = [
       { on: "its text", point: (page) => middleOf(page, "errorText"), key: "Enter" },
-      { on: "its title", point: (page) => middleOf(page, "errorTitle"), key: "Space" },
+      { on: "its title", point: (page) => middleOf(page, "errorTitle"), key: " " },
       { on: "the input box behind it", point: (page) => middleOf(page, "mmo1"), key: "Enter" },
-      { on: "the page below the window", point: (page) => middleOf(page, "below the window"), key: "Space" },
+      { on: "the page below the window", point: (page) => middleOf(page, "below the window"), key: " " },
     ];
     for (const { on, point, key } of clicks) {
-      test(`keeps the focus on 确定 after a click on ${on}, and ${key} closes the error box`, async () => {
+      test(`keeps the focus on 确定 after a click on ${on}, and ${key === " " ? "Space" : key} closes the error box`, async () => {
         const { page } = await openPage();
         await typeInto(page, "mmo1", "1,2\nabc");
         await typeInto(page, "edt1", "A+B");
