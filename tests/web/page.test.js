@@ -872,7 +872,7 @@ function pageTests(engine) {
     manyRows[60_001] = "60001,x";
     const stoppedRows = [
       { rows: manyRows, stop: 60_001, message: "'x' is not a valid floating point value.", close: "Enter" },
-      { rows: ["", "1e400,1", "1,2"], stop: 1, message: "Floating point overflow.", close: "a click on OK" },
+      { rows: ["", "1e400,1", "1,2"], stop: 1, message: "Floating point overflow.", close: "a click on 确定" },
       { rows: ["3,4", "", "1,二十"], stop: 2, message: "'二十' is not a valid floating point value.", close: "Enter" },
     ];
     for (const { rows, stop, message, close } of stoppedRows) {
