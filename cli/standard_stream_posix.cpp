@@ -18,11 +18,11 @@ bool WriteStandard(std::FILE* stream, std::string_view first, std::string_view s
   std::size_t next = 0;
   while (next < pieces.size()) {
     std::array<iovec, 2> vectors{};
-    int count = 0;
+    std::size_t count = 0;
     for (std::size_t i = next; i < pieces.size(); ++i) {
       vectors[count++] = {const_cast<char*>(pieces[i].data()), pieces[i].size()};
     }
-    const ssize_t written = writev(fileno(stream), vectors.data(), count);
+    const ssize_t written = writev(fileno(stream), vectors.data(), static_cast<int>(count));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       // Nothing written and no error: the same as a full disk would say.
