@@ -29,8 +29,13 @@ ConversionError::ConversionError(std::string_view text)
 
 std::string ConversionError::ShortMessage() const {
   if (size_ <= kQuotedBytes) return what();
-  return Quoted(start_) + " (the first " + std::to_string(kQuotedBytes) + " of " +
-         std::to_string(size_) + " bytes)" + kNotANumber;
+  return CutMessage(start_, kQuotedBytes, size_, "bytes");
+}
+
+std::string ConversionError::CutMessage(std::string_view start, std::size_t quoted,
+                                        std::size_t length, std::string_view unit) {
+  return Quoted(start) + " (the first " + std::to_string(quoted) + " of " + std::to_string(length) +
+         " " + std::string(unit) + ")" + kNotANumber;
 }
 
 OverflowError::OverflowError() : CalcError(kOverflowMessage) {}

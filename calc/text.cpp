@@ -36,8 +36,4 @@ std::string FoldToAscii(std::string_view text) {
   return folded;
 }
 
-void UpperCaseAscii(std::string& text) {
-  for (char& c : text) c = UpperCaseAscii(c);
-}
-
 }  // namespace batchcalc

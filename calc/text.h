@@ -54,7 +54,4 @@ constexpr char UpperCaseAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// UpperCaseAscii(c) on every byte of the text.
-void UpperCaseAscii(std::string& text);
-
 }  // namespace batchcalc

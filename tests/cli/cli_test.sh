@@ -18,7 +18,15 @@ tool_name=$(basename "${tool[-1]}" .exe)
 usage_of() { printf 'usage: %s [OPTIONS] [--] FORMULA [FILE...]\\n       %s [OPTIONS] -f FORMULA_FILE [--] [FILE...]\\n' "$1" "$1"; }
 usage=$(usage_of "$tool_name")
 
-# check NAME EXPECTED_STATUS EXPECTED_STDOUT EXPECTED_STDERR INPUT ARGS...
+# same FILE TEXT: whether FILE holds the bytes of printf '%b' TEXT, line breaks included: a final
+# line break, a byte order mark and CR LF all matter to what reads the output.
+same() {
+  printf '%b' "$2" > "$work/want"
+  cmp -s "$1" "$work/want"
+}
+
+# check NAME EXPECTED_STATUS EXPECTED_STDOUT EXPECTED_STDERR INPUT ARGS...: the tool run with ARGS
+# in $work on INPUT; its standard output and error compared byte for byte.
 check() {
   local name=$1 status=$2 out=$3 err=$4 input=$5
   shift 5
@@ -28,14 +36,13 @@ check() {
   # Wine may print its own diagnostics; only the tool's lines are compared.
   sed -i '/^[0-9a-f]\{4\}:\(err\|fixme\|warn\):/d' "$work/err"
   checks=$((checks + 1))
-  if [ "$got_status" != "$status" ] || [ "$(cat "$work/out")" != "$(printf '%b' "$out")" ] ||
-     [ "$(cat "$work/err")" != "$(printf '%b' "$err")" ]; then
+  if [ "$got_status" != "$status" ] || ! same "$work/out" "$out" || ! same "$work/err" "$err"; then
     failures=$((failures + 1))
     echo "FAIL $name: status $got_status (want $status)"
-    echo "  stdout: $(od -c "$work/out" | head -5)"
-    echo "  want:   $(printf '%b' "$out" | od -c | head -5)"
-    echo "  stderr: $(cat "$work/err")"
-    echo "  want:   $(printf '%b' "$err")"
+    echo "  stdout: $(od -c "$work/out" | head -8)"
+    echo "  want:   $(printf '%b' "$out" | od -c | head -8)"
+    echo "  stderr: $(od -c "$work/err" | head -8)"
+    echo "  want:   $(printf '%b' "$err" | od -c | head -8)"
   fi
 }
 
@@ -116,122 +123,100 @@ check "invalid UTF-8 in a field" 1 '2\n' "<stdin>:2: '\xff\xfe' is not a valid f
 check "CR-only line ends make one row" 1 '' "<stdin>:1: '2\r3' is not a valid floating point value.\n" \
   '1,2\r3,4\r' 'A+B'
 
-# The spreadsheet options. Standard output is compared byte for byte here: line breaks, a byte order
-# mark and the last line's break all matter to a spreadsheet that opens the result.
-# exact NAME EXPECTED_STATUS EXPECTED_STDOUT EXPECTED_STDERR INPUT ARGS...
-exact() {
-  local name=$1 status=$2 out=$3 err=$4 input=$5
-  shift 5
-  printf '%b' "$input" > "$work/in"
-  printf '%b' "$out" > "$work/want"
-  (cd "$work" && "${tool[@]}" "$@" < "$work/in" > "$work/out" 2> "$work/err")
-  local got_status=$?
-  sed -i '/^[0-9a-f]\{4\}:\(err\|fixme\|warn\):/d' "$work/err"
-  checks=$((checks + 1))
-  if [ "$got_status" != "$status" ] || ! cmp -s "$work/out" "$work/want" ||
-     [ "$(cat "$work/err")" != "$(printf '%b' "$err")" ]; then
-    failures=$((failures + 1))
-    echo "FAIL $name: status $got_status (want $status)"
-    echo "  stdout: $(od -c "$work/out" | head -8)"
-    echo "  want:   $(od -c "$work/want" | head -8)"
-    echo "  stderr: $(cat "$work/err")"
-    echo "  want:   $(printf '%b' "$err")"
-  fi
-}
-
+# The spreadsheet options.
 # -d
-exact "-d tab" 0 '3\n7\n' '' '1\t2\n3\t4\n' -d tab 'A+B'
-exact "-d \\\\t and --delimiter" 0 '3\n' '' '1\t2\n' -d '\t' 'A+B'
-exact "--delimiter ;" 0 '1.5\n' '' '1.5;2\n' --delimiter ';' 'A'
-exact "-d ; leaves a comma in the field" 1 '' "<stdin>:1: '1,5' is not a valid floating point value.\n" \
+check "-d tab" 0 '3\n7\n' '' '1\t2\n3\t4\n' -d tab 'A+B'
+check "-d \\\\t and --delimiter" 0 '3\n' '' '1\t2\n' -d '\t' 'A+B'
+check "--delimiter ;" 0 '1.5\n' '' '1.5;2\n' --delimiter ';' 'A'
+check "-d ; leaves a comma in the field" 1 '' "<stdin>:1: '1,5' is not a valid floating point value.\n" \
   '1,5;2\n' -d ';' 'A'
 # Trimming takes blanks off a row's ends, but not the tabs that separate its empty first fields.
-exact "-d tab keeps an empty first field" 1 '' "<stdin>:1: '' is not a valid floating point value.\n" \
+check "-d tab keeps an empty first field" 1 '' "<stdin>:1: '' is not a valid floating point value.\n" \
   '\t2\t3\n' -d tab 'A'
-exact "-d tab, blanks and CR around the row" 0 '5\n' '' ' 2\t3 \r\n' -d tab 'A+B'
-exact "-d tab, results separated by tabs" 0 '3\t-1\n' '' '1\t2\n' -d tab -e 'A+B' -e 'A-B'
+check "-d tab, blanks and CR around the row" 0 '5\n' '' ' 2\t3 \r\n' -d tab 'A+B'
+check "-d tab, results separated by tabs" 0 '3\t-1\n' '' '1\t2\n' -d tab -e 'A+B' -e 'A-B'
 for bad in 5 . + - e E ' '; do
-  exact "-d '$bad' can be part of a number" 2 '' "$tool_name: the delimiter '$bad' can be part of a number\n$usage" \
+  check "-d '$bad' can be part of a number" 2 '' "$tool_name: the delimiter '$bad' can be part of a number\n$usage" \
     '' -d "$bad" 'A'
 done
-exact "-d of two characters" 2 '' "$tool_name: the delimiter must be one ASCII character or tab, not ';;'\n$usage" \
+check "-d of two characters" 2 '' "$tool_name: the delimiter must be one ASCII character or tab, not ';;'\n$usage" \
   '' -d ';;' 'A'
-exact "-d of a full-width semicolon" 2 '' \
+check "-d of a full-width semicolon" 2 '' \
   "$tool_name: the delimiter must be one ASCII character or tab, not '；'\n$usage" '' -d '；' 'A'
-exact "-d without CHAR" 2 '' "$tool_name: missing CHAR after '-d'\n$usage" '' 'A' -d
+check "-d without CHAR" 2 '' "$tool_name: missing CHAR after '-d'\n$usage" '' 'A' -d
 
 # -H: each FILE's first line is a header; one header line is written, the formulas' names.
-exact "-H" 0 'A+B\n3\n' '' 'x,y\n1,2\n' -H 'A+B'
-exact "--header, a GBK header" 0 'A*B\n6\n' '' '\xca\xfd\xc1\xbf,\xb5\xa5\xbc\xdb\n2,3\n' --header 'A*B'
+check "-H" 0 'A+B\n3\n' '' 'x,y\n1,2\n' -H 'A+B'
+check "--header, a GBK header" 0 'A*B\n6\n' '' '\xca\xfd\xc1\xbf,\xb5\xa5\xbc\xdb\n2,3\n' --header 'A*B'
 printf 'qty,price\n1,2\n' > "$work/one"
 printf 'qty,price\r\n5,6\r\n' > "$work/two"
-exact "-H over several files: one header" 0 'A+B\n3\n11\n3\n' '' '' -H 'A+B' one two one
-exact "-H with standard input among files" 0 'A+B\n3\n7\n' '' 'head\n3,4\n' -H 'A+B' one -
-exact "-H names quoted as RFC 4180" 0 '"A,B","""A""",A;B\n12,1,12\n' '' 'h\n1,2\n' -H -e 'A,B' -e '"A"' -e 'A;B'
-exact "-H, a formula with a line break" 0 '"A+\nB"\n3\n' '' 'h\n1,2\n' -H -f lines
-exact "-H, header only" 0 'A\n' '' 'h\n' -H 'A'
-exact "-H, no input" 0 '' '' '' -H 'A'
-exact "-H, lines count from the header" 1 'A\n1\n' "<stdin>:3: 'x' is not a valid floating point value.\n" \
+check "-H over several files: one header" 0 'A+B\n3\n11\n3\n' '' '' -H 'A+B' one two one
+check "-H with standard input among files" 0 'A+B\n3\n7\n' '' 'head\n3,4\n' -H 'A+B' one -
+check "-H names quoted as RFC 4180" 0 '"A,B","""A""",A;B\n12,1,12\n' '' 'h\n1,2\n' -H -e 'A,B' -e '"A"' -e 'A;B'
+check "-H, a formula with a line break" 0 '"A+\nB"\n3\n' '' 'h\n1,2\n' -H -f lines
+check "-H, header only" 0 'A\n' '' 'h\n' -H 'A'
+check "-H, no input" 0 '' '' '' -H 'A'
+check "-H, lines count from the header" 1 'A\n1\n' "<stdin>:3: 'x' is not a valid floating point value.\n" \
   'h\n1\nx\n' -H 'A'
 
 # -a: every line as read, then the results; blank lines stay; each line keeps its break.
-exact "-a" 0 '1,2,3\n\n  \n3,4,7\n' '' '1,2\n\n  \n3,4\n' -a 'A+B'
-exact "--append, CR LF stays CR LF" 0 '1,2,3\r\n\r\n3,4,7\r\n' '' '1,2\r\n\r\n3,4\r\n' --append 'A+B'
-exact "-a, mixed line breaks" 0 '1,1\r\n2,2\n' '' '1\r\n2\n' -a 'A'
-exact "-a, last line without a break" 0 '1,2,3\n' '' '1,2' -a 'A+B'
-exact "-a, a byte order mark is kept" 0 '\xef\xbb\xbf1,2,3\n' '' '\xef\xbb\xbf1,2\n' -a 'A+B'
-exact "-a, spaces and tabs of the line as read" 0 ' 1, 2\t,3\n' '' ' 1, 2\t\n' -a 'A+B'
-exact "-a, failed rows" 0 '1,0,error\n4,2,2\n' '' '1,0\n4,2\n' -a 'A/B'
-exact "-a stops at a field that is not a number" 1 '1,1\n' "<stdin>:2: 'x' is not a valid floating point value.\n" \
+check "-a" 0 '1,2,3\n\n  \n3,4,7\n' '' '1,2\n\n  \n3,4\n' -a 'A+B'
+check "--append, CR LF stays CR LF" 0 '1,2,3\r\n\r\n3,4,7\r\n' '' '1,2\r\n\r\n3,4\r\n' --append 'A+B'
+check "-a, mixed line breaks" 0 '1,1\r\n2,2\n' '' '1\r\n2\n' -a 'A'
+check "-a, last line without a break" 0 '1,2,3\n' '' '1,2' -a 'A+B'
+check "-a, a byte order mark is kept" 0 '\xef\xbb\xbf1,2,3\n' '' '\xef\xbb\xbf1,2\n' -a 'A+B'
+check "-a, spaces and tabs of the line as read" 0 ' 1, 2\t,3\n' '' ' 1, 2\t\n' -a 'A+B'
+check "-a, failed rows" 0 '1,0,error\n4,2,2\n' '' '1,0\n4,2\n' -a 'A/B'
+check "-a stops at a field that is not a number" 1 '1,1\n' "<stdin>:2: 'x' is not a valid floating point value.\n" \
   '1\nx\n2\n' -a 'A'
-exact "-a, GBK text passes through" 1 '\xc6\xbb\xb9\xfb,2,error\n3,3,6\n' \
+check "-a, GBK text passes through" 1 '\xc6\xbb\xb9\xfb,2,error\n3,3,6\n' \
   "<stdin>:1: '\xc6\xbb\xb9\xfb' is not a valid floating point value.\n" '\xc6\xbb\xb9\xfb,2\n3,3\n' -a -k -v 'A+B'
-exact "-H -a" 0 'qty,price,A*B\n1,2,2\n' '' '' -H -a 'A*B' one
-exact "-H -a, the first file's header with its CR LF" 0 'qty,price,A*B\r\n5,6,30\r\n1,2,2\n' '' '' -H -a 'A*B' two one
-exact "-H -a, a BOM of the first file" 0 '\xef\xbb\xbfh,A\n1,1\n' '' '\xef\xbb\xbfh\n1\n' -H -a 'A'
-exact "-H without -a writes no BOM" 0 'A\n1\n' '' '\xef\xbb\xbfh\n1\n' -H 'A'
-exact "a BOM of a later file is not copied" 0 '1,2,3\n1,2,3\n' '' '\xef\xbb\xbf1,2\n' -a 'A+B' data -
+check "-H -a" 0 'qty,price,A*B\n1,2,2\n' '' '' -H -a 'A*B' one
+check "-H -a, the first file's header with its CR LF" 0 'qty,price,A*B\r\n5,6,30\r\n1,2,2\n' '' '' -H -a 'A*B' two one
+check "-H -a, a BOM of the first file" 0 '\xef\xbb\xbfh,A\n1,1\n' '' '\xef\xbb\xbfh\n1\n' -H -a 'A'
+check "-H without -a writes no BOM" 0 'A\n1\n' '' '\xef\xbb\xbfh\n1\n' -H 'A'
+check "a BOM of a later file is not copied" 0 '1,2,3\n1,2,3\n' '' '\xef\xbb\xbf1,2\n' -a 'A+B' data -
 
 # -e and -f: one column each, in their order.
-exact "-e three times" 0 '3,-1,0.5\n1,1,error\n' '' '1,2\n1,0\n' -e 'A+B' -e 'A-B' -e 'A/B'
-exact "-e and -f in their order" 0 '262,-11,262,35\n' '' '12,23,34\n' -f formula -e 'A-B' -f formula -e A+B
-exact "one -e is the plain run" 0 '2\nerror\n' '<stdin>:2: 被0除错误\n' '1,2\n1,0\n' -v -e 'A+B/B'
-exact "-v names the failed formula" 0 '1,error,error\n' \
+check "-e three times" 0 '3,-1,0.5\n1,1,error\n' '' '1,2\n1,0\n' -e 'A+B' -e 'A-B' -e 'A/B'
+check "-e and -f in their order" 0 '262,-11,262,35\n' '' '12,23,34\n' -f formula -e 'A-B' -f formula -e A+B
+check "one -e is the plain run" 0 '2\nerror\n' '<stdin>:2: 被0除错误\n' '1,2\n1,0\n' -v -e 'A+B/B'
+check "-v names the failed formula" 0 '1,error,error\n' \
   '<stdin>:1: formula 2: 被0除错误\n<stdin>:1: formula 3: 表达式含有未知参数C\n' '1,0\n' -v -e 'A' -e 'A/B' -e 'C'
-exact "-e, files follow" 0 '3\n3\n' '' '' -e 'A+B' data data
+check "-e, files follow" 0 '3\n3\n' '' '' -e 'A+B' data data
 
 # --decimals: exactly N digits, rounded half away from zero from the 15-digit text.
-exact "--decimals 2" 0 '1.01\n2.68\n100000000000000000000.00\n0.00\n-1.01\n0.00\nerror\n3.00\n' '' \
+check "--decimals 2" 0 '1.01\n2.68\n100000000000000000000.00\n0.00\n-1.01\n0.00\nerror\n3.00\n' '' \
   '1.005,1\n2.675,1\n1e20,1\n-0.001,1\n-1.005,1\n1.5e-5,1\n1,0\n3,1\n' --decimals 2 'A/B'
-exact "--decimals 0" 0 '3\n-3\n0\n1\n' '' '2.5\n-2.5\n0.4\n0.5\n' --decimals 0 'A'
-exact "--decimals 15" 0 '0.333333333333333\n1.000000000000000\n' '' '1,3\n3,3\n' --decimals 15 'A/B'
-exact "--decimals out of range" 2 '' "$tool_name: --decimals takes a whole number from 0 to 15, not '16'\n$usage" \
+check "--decimals 0" 0 '3\n-3\n0\n1\n' '' '2.5\n-2.5\n0.4\n0.5\n' --decimals 0 'A'
+check "--decimals 15" 0 '0.333333333333333\n1.000000000000000\n' '' '1,3\n3,3\n' --decimals 15 'A/B'
+check "--decimals out of range" 2 '' "$tool_name: --decimals takes a whole number from 0 to 15, not '16'\n$usage" \
   '' --decimals 16 'A'
 
 # -k: a field that is not a number makes its row "error" in every column; exit status 1 at the end.
-exact "-k" 1 '3\nerror\nerror\nerror\nerror\n7\n' '' '1,2\nabc\n,,\n1,\n1e400,1\n3,4\n' -k 'A+B'
-exact "-k -v" 1 '3\nerror\nerror\nerror\nerror\n7\n' \
+check "-k" 1 '3\nerror\nerror\nerror\nerror\n7\n' '' '1,2\nabc\n,,\n1,\n1e400,1\n3,4\n' -k 'A+B'
+check "-k -v" 1 '3\nerror\nerror\nerror\nerror\n7\n' \
   "<stdin>:2: 'abc' is not a valid floating point value.\n<stdin>:3: '' is not a valid floating point value.\n<stdin>:4: '' is not a valid floating point value.\n<stdin>:5: Floating point overflow.\n" \
   '1,2\nabc\n,,\n1,\n1e400,1\n3,4\n' --keep-going -v 'A+B'
-exact "-k, every column" 1 'error,error\n' '' 'x\n' -k -e A -e A+1
-exact "-k, nothing wrong" 0 '2\nerror\n' '' '1,2\n1,0\n' -k 'A+B/B'
-exact "-k over several files" 1 '3\n11\nerror\n3\n' "bad:2: 'x' is not a valid floating point value.\n" '' \
+check "-k, every column" 1 'error,error\n' '' 'x\n' -k -e A -e A+1
+check "-k, nothing wrong" 0 '2\nerror\n' '' '1,2\n1,0\n' -k 'A+B/B'
+check "-k over several files" 1 '3\n11\nerror\n3\n' "bad:2: 'x' is not a valid floating point value.\n" '' \
   -k -v 'A+B' data bad data
 
 
 # A field quoted in a message is cut to its first 200 bytes, with its length.
 long_field=$(printf '7%.0s' $(seq 1 300))x
-exact "long field cut in the message" 1 '1\n' \
+check "long field cut in the message" 1 '1\n' \
   "<stdin>:2: '$(printf '7%.0s' $(seq 1 200))' (the first 200 of 301 bytes) is not a valid floating point value.\n" \
   "1\n$long_field\n" 'A'
-exact "long field cut under -k -v" 1 'error\n' \
+check "long field cut under -k -v" 1 'error\n' \
   "<stdin>:1: '$(printf '7%.0s' $(seq 1 200))' (the first 200 of 301 bytes) is not a valid floating point value.\n" \
   "$long_field\n" -k -v -d ';' 'A'
 
 # All of them together, over a file as a spreadsheet writes it: a byte order mark, CR LF, a GBK
 # header, a blank line, a row of only delimiters, a field that is not a number and a failed formula.
 printf '\xef\xbb\xbf\xca\xfd\xc1\xbf\t\xb5\xa5\xbc\xdb\r\n2\t1.005\r\n\r\n3\t2.675\r\n\t\r\nx\t1\r\n4\t0\r\n' > "$work/sheet.txt"
-exact "all the options together" 1 \
+check "all the options together" 1 \
   '\xef\xbb\xbf\xca\xfd\xc1\xbf\t\xb5\xa5\xbc\xdb\tA*B\tA/B\r\n2\t1.005\t2.01\t1.99\r\n\r\n3\t2.675\t8.03\t1.12\r\n\t\terror\terror\r\nx\t1\terror\terror\r\n4\t0\t0.00\terror\r\n' \
   "sheet.txt:5: '' is not a valid floating point value.\nsheet.txt:6: 'x' is not a valid floating point value.\nsheet.txt:7: formula 2: 被0除错误\n" \
   '' -H -a -d tab -e 'A*B' -e 'A/B' -k --decimals 2 -v sheet.txt
@@ -257,7 +242,7 @@ if [ "${#tool[@]}" -eq 1 ]; then
   printf '1\n' | "${tool[@]}" A >&- 2> "$work/err"
   status=$?
   checks=$((checks + 1))
-  if [ "$status" -ne 2 ] || [ "$(cat "$work/err")" != "$tool_name: write error: Bad file descriptor" ]; then
+  if [ "$status" -ne 2 ] || ! same "$work/err" "$tool_name: write error: Bad file descriptor\n"; then
     failures=$((failures + 1)); echo "FAIL closed standard output: status $status: $(cat "$work/err")"
   fi
   if [ "$(id -u)" -ne 0 ]; then
@@ -282,18 +267,17 @@ if [ "${#tool[@]}" -eq 1 ]; then
        MALLOC_ARENA_MAX=1 "${tool[@]}" "$@" > "$work/out" 2> "$work/err")
     local got_status=$?
     checks=$((checks + 1))
-    if [ "$got_status" -ne "$status" ] || [ "$(cat "$work/out")" != "$(printf '%b' "$out")" ] ||
-       [ "$(cat "$work/err")" != "$err" ]; then
+    if [ "$got_status" -ne "$status" ] || ! same "$work/out" "$out" || ! same "$work/err" "$err"; then
       failures=$((failures + 1))
       echo "FAIL $name: status $got_status, stdout $(head -c 20 "$work/out" | od -c | head -1), stderr $(head -c 200 "$work/err")"
     fi
   }
   if (ulimit -v 200000 && "${tool[@]}" A < /dev/null) 2> /dev/null; then
-    limited "line that cannot be held" 2 '1\n2' "$tool_name: out of memory" \
+    limited "line that cannot be held" 2 '1\n2\n' "$tool_name: out of memory\n" \
       "head -c 300000000 /dev/zero | tr '\\0' 1"
-    limited "line of 10,000,000 fields" 0 '1\n2\n1' '' "yes 1, | head -c 29999998 | tr -d '\\n'"
+    limited "line of 10,000,000 fields" 0 '1\n2\n1\n' '' "yes 1, | head -c 29999998 | tr -d '\\n'"
     { printf A; yes +A | head -n 9999999 | tr -d '\n'; } > "$work/huge"
-    limited "formula too long for memory" 2 '' "$tool_name: out of memory" true -f "$work/huge"
+    limited "formula too long for memory" 2 '' "$tool_name: out of memory\n" true -f "$work/huge"
   else
     echo "SKIP out of memory: the tool does not start under an address-space limit (sanitizer build)"
   fi
@@ -311,7 +295,7 @@ if [ "${#tool[@]}" -eq 1 ]; then
            timeout 60 "${tool[@]}" A "$work/big" 2> "$work/err" | head -1 > /dev/null
            echo "${PIPESTATUS[0]}")
   checks=$((checks + 1))
-  if [ "$status" -ne 2 ] || [ "$(cat "$work/err")" != "$tool_name: write error: Broken pipe" ]; then
+  if [ "$status" -ne 2 ] || ! same "$work/err" "$tool_name: write error: Broken pipe\n"; then
     failures=$((failures + 1)); echo "FAIL closed pipe, SIGPIPE ignored: status $status: $(cat "$work/err")"
   fi
   "${tool[@]}" --help > "$work/help" 2>&1

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "cli/input.h"
@@ -24,7 +25,11 @@ class FormulaFile : public testing::Test {
     return ReadFormulaFile(path_.string());
   }
 
-  std::filesystem::path path_ = std::filesystem::temp_directory_path() / "batchcalc_formula_test";
+  // A name of this run's own: the cases run in processes of their own at the same time, beside
+  // other builds' runs of them.
+  std::filesystem::path path_ =
+      std::filesystem::temp_directory_path() /
+      ("batchcalc_formula_test_" + std::to_string(std::random_device{}()));
 };
 
 TEST_F(FormulaFile, IsTheTextWithoutBomAndOneFinalLineBreak) {

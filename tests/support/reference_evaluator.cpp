@@ -128,7 +128,7 @@ double ReferenceEvaluateExpression(std::string_view text) {
 
 std::string ReferenceSubstitute(const double* values, std::size_t count, std::string_view formula) {
   std::string text = FoldToAscii(formula);
-  UpperCaseAscii(text);
+  for (char& c : text) c = UpperCaseAscii(c);
   for (std::size_t p = text.size(); p-- > 0;) {
     const char c = text[p];
     const bool letter = c >= 'A' && c <= 'Z';
