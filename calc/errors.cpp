@@ -47,11 +47,6 @@ std::string_view FirstCharacters(std::string_view text, std::size_t units) {
 // A UTF-8 character takes at most 4 bytes.
 constexpr std::size_t kMaxCharacterBytes = 4;
 
-std::string CutMessage(std::string_view start, std::size_t size, const char* unit) {
-  return Quoted(start) + " (the first " + std::to_string(ConversionError::kQuotedBytes) + " of " +
-         std::to_string(size) + " " + unit + ")" + kNotANumber;
-}
-
 }  // namespace
 
 ConversionError::ConversionError(std::string_view text)
@@ -63,12 +58,18 @@ ConversionError::ConversionError(std::string_view text)
 
 std::string ConversionError::ShortMessage() const {
   if (size_ <= kQuotedBytes) return what();
-  return CutMessage(std::string_view(start_).substr(0, kQuotedBytes), size_, "bytes");
+  return CutMessage(std::string_view(start_).substr(0, kQuotedBytes), kQuotedBytes, size_, "bytes");
 }
 
 std::string ConversionError::ShortMessageInCharacters() const {
   if (characters_ <= kQuotedBytes) return what();
-  return CutMessage(FirstCharacters(start_, kQuotedBytes), characters_, "characters");
+  return CutMessage(FirstCharacters(start_, kQuotedBytes), kQuotedBytes, characters_, "characters");
+}
+
+std::string ConversionError::CutMessage(std::string_view start, std::size_t quoted,
+                                        std::size_t length, std::string_view unit) {
+  return Quoted(start) + " (the first " + std::to_string(quoted) + " of " + std::to_string(length) +
+         " " + std::string(unit) + ")" + kNotANumber;
 }
 
 OverflowError::OverflowError() : CalcError(kOverflowMessage) {}

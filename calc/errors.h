@@ -36,6 +36,12 @@ class ConversionError : public CalcError {
   //   "'<200 characters>' (the first 200 of 100001 characters) is not a valid floating point value"
   std::string ShortMessageInCharacters() const;
 
+  // The message of a text of which only `start`, its first `quoted` units, is quoted, with its
+  // length in those units: CutMessage("12", 2, 5, "characters") ->
+  //   "'12' (the first 2 of 5 characters) is not a valid floating point value"
+  static std::string CutMessage(std::string_view start, std::size_t quoted, std::size_t length,
+                                std::string_view unit);
+
   static constexpr std::size_t kQuotedBytes = 200;
 
  private:

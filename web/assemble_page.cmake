@@ -1,10 +1,12 @@
-# Joins the page into one file: index.html with the window's controls, the style, the page's
-# bundled module script, the licence and the notices of what it carries from others, and the
-# worker's script (the core's module script followed by worker.js) written into it.
+# Joins the page into one file: index.html with the program's title, the window's controls, the
+# style, the page's bundled module script, the licence and the notices of what it carries from
+# others, and the worker's script (the core's module script followed by the worker's bundle)
+# written into it.
 # cmake -DSOURCE_DIR=web -DPAGE_SCRIPT=page.bundle.js -DPAGE_SCRIPT_META=page.bundle.json
-#       -DCORE_SCRIPT=core.js -DUSAGE_FILE=usage.txt -DMAIN_WINDOW_FILE=main_window.txt
-#       -DMAIN_WINDOW_TABLE=main_window_table.cmake -DMAKER_HOST=host -DVERSION=1.2.3.4
-#       -DLICENSE=LICENSE "-DNOTICES=a.txt;b.txt" -DOUTPUT=index.html -DNOTICES_OUTPUT=notices.txt
+#       -DCORE_SCRIPT=core.js -DWORKER_SCRIPT=worker.bundle.js -DTITLE=title -DUSAGE_FILE=usage.txt
+#       -DMAIN_WINDOW_FILE=main_window.txt -DMAIN_WINDOW_TABLE=main_window_table.cmake
+#       -DMAKER_HOST=host -DVERSION=1.2.3.4 -DLICENSE=LICENSE "-DNOTICES=a.txt;b.txt"
+#       -DOUTPUT=index.html -DNOTICES_OUTPUT=notices.txt
 #       -P assemble_page.cmake
 # The policies of the project's CMake, among them that a quoted word in if() is never a variable.
 cmake_minimum_required(VERSION 3.22)
@@ -165,9 +167,10 @@ read_text("${SOURCE_DIR}/style.css" BATCHCALC_PAGE_STYLE)
 string(APPEND BATCHCALC_PAGE_STYLE "\n/* The controls' places, sizes, colours and weights, from res/main_window.txt. */\n${places}")
 read_text("${PAGE_SCRIPT}" BATCHCALC_PAGE_SCRIPT)
 read_text("${CORE_SCRIPT}" core_script)
-read_text("${SOURCE_DIR}/worker.js" worker_script)
+read_text("${WORKER_SCRIPT}" worker_script)
 set(BATCHCALC_WORKER_SCRIPT "${core_script}\n${worker_script}")
-check_script_text("${CORE_SCRIPT} with worker.js" "${BATCHCALC_WORKER_SCRIPT}")
+check_script_text("${CORE_SCRIPT} with ${WORKER_SCRIPT}" "${BATCHCALC_WORKER_SCRIPT}")
+escape_html(BATCHCALC_PAGE_TITLE "${TITLE}")
 check_script_text("${PAGE_SCRIPT}" "${BATCHCALC_PAGE_SCRIPT}")
 read_notices(notices)
 make_page_notice(BATCHCALC_PAGE_NOTICE "${notices}")

@@ -15,15 +15,22 @@
 #include "batch/batch_run.h"
 #include "batch/box_batch.h"
 #include "batch/full_stop.h"
+#include "batch/split.h"
+#include "calc/errors.h"
+#include "calc/number_reading.h"
+#include "calc/text.h"
 
 namespace {
 
 // The run under way, one at a time, and what its last step left for the worker to read: the
-// output box's text of the last piece and, when a field ended the run, the error box's text.
+// output box's text of the last piece and, when a field ended the run, the error box's text and
+// where the row of that field stands in the piece.
 struct PageRun {
   std::optional<batchcalc::BatchRun> run;
   std::string box_text;
   std::string error_text;
+  std::size_t row_offset = 0;
+  std::size_t row_length = 0;
 };
 
 PageRun& Current() {
@@ -31,13 +38,56 @@ PageRun& Current() {
   return current;
 }
 
-// How a step of a run ended, as the functions below return it.
-enum RunEnd : int { kEveryRow = 0, kStoppedAtField = 1, kOutOfMemory = 2 };
+// How a step of a run ended, as the functions below return it: every row computed, a field of a
+// row that stopped the run, or something else that did (memory that ran out).
+enum RunEnd : int { kEveryRow = 0, kStoppedAtRow = 1, kStoppedOutsideRows = 2 };
 
-// Runs `step`. A field that could not be read or memory that ran out ends the run, which then
-// holds the error box's text and takes no further piece.
+// The page quotes a field by its characters, as the boxes count them (UTF-16 code units).
+constexpr std::size_t kQuotedCharacters = 200;
+
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+// UTF-16 code units of a UTF-8 character that starts with `byte`: two from four bytes on.
+std::size_t UnitsOfCharacter(char byte) { return static_cast<unsigned char>(byte) >= 0xF0 ? 2 : 1; }
+
+// The message of a field that could not be read, quoting at most its first 200 characters: the
+// core's own message quotes it whole, and a field of millions of digits would fill the error box.
+std::string FieldMessage(std::string_view field, const batchcalc::CalcError& error) {
+  std::size_t units = 0;
+  std::size_t quoted_end = 0;
+  for (std::size_t at = 0; at < field.size(); ++at) {
+    if (!StartsCharacter(field[at])) continue;
+    units += UnitsOfCharacter(field[at]);
+    if (units <= kQuotedCharacters) quoted_end = at;
+  }
+  if (units <= kQuotedCharacters) return error.what();
+  // Up to the character after the last one quoted.
+  std::size_t cut = quoted_end + 1;
+  while (cut < field.size() && !StartsCharacter(field[cut])) ++cut;
+  return batchcalc::ConversionError::CutMessage(field.substr(0, cut), kQuotedCharacters, units,
+                                                "characters");
+}
+
+// The error box's text for the row whose field stopped a run: its fields read again in the run's
+// order, as the run reads them, until the one that fails.
+std::string RowMessage(std::string_view line, const batchcalc::UnreadableRow& stop) {
+  batchcalc::FieldCursor fields(batchcalc::Trim(line), batchcalc::kFieldSeparator);
+  for (std::string_view field; fields.Next(field);) {
+    try {
+      batchcalc::ReadNumber(field);
+    } catch (const batchcalc::ConversionError& error) {
+      return FieldMessage(field, error);
+    } catch (const batchcalc::CalcError&) {
+      break;
+    }
+  }
+  return stop.what();
+}
+
+// Runs `step` over `piece` (empty for none). A field that could not be read or memory that ran
+// out ends the run, which then holds the error box's text and takes no further piece.
 template <typename Step>
-RunEnd Guarded(Step&& step) {
+RunEnd Guarded(std::string_view piece, Step&& step) {
   PageRun& current = Current();
   current.box_text.clear();
   current.error_text.clear();
@@ -47,11 +97,18 @@ RunEnd Guarded(Step&& step) {
   } catch (const std::bad_alloc&) {
     current.error_text = batchcalc::WithFullStop(batchcalc::kOutOfMemoryMessage);
     current.run.reset();
-    return kOutOfMemory;
+    return kStoppedOutsideRows;
+  } catch (const batchcalc::UnreadableRow& stop) {
+    const std::string_view line = piece.substr(stop.line_offset, stop.line_length);
+    current.error_text = batchcalc::WithFullStop(RowMessage(line, stop));
+    current.row_offset = stop.line_offset;
+    current.row_length = stop.line_length;
+    current.run.reset();
+    return kStoppedAtRow;
   } catch (const std::exception& error) {
     current.error_text = batchcalc::WithFullStop(error.what());
     current.run.reset();
-    return kStoppedAtField;
+    return kStoppedOutsideRows;
   }
 }
 
@@ -59,25 +116,28 @@ RunEnd Guarded(Step&& step) {
 
 extern "C" {
 
+// The RunEnd codes the worker tells apart in the functions' answers.
+EMSCRIPTEN_KEEPALIVE int batchcalc_end_every_row() { return kEveryRow; }
+EMSCRIPTEN_KEEPALIVE int batchcalc_end_stopped_at_row() { return kStoppedAtRow; }
+
 // Starts a run of the formula, ending the one before. Returns as batchcalc_run_piece does.
 EMSCRIPTEN_KEEPALIVE int batchcalc_begin(const char* formula, std::size_t formula_size) {
-  return Guarded([&](PageRun& current) {
+  return Guarded({}, [&](PageRun& current) {
     current.run.reset();
     current.run.emplace(std::string_view(formula, formula_size));
   });
 }
 
 // Runs the next piece of the input box's text (LF line breaks), cut between its lines. Returns a
-// RunEnd: every row of the piece computed, a field that stopped the run (the row after the
-// output's lines) or memory that ran out. The output box's text of the piece (every line followed
-// by LF) and the error box's text are then read with the functions below and stay until the next
-// call.
+// RunEnd. The output box's text of the piece (every line followed by LF), the error box's text and
+// the stopped row's place in the piece are then read with the functions below and stay until the
+// next call.
 EMSCRIPTEN_KEEPALIVE int batchcalc_run_piece(const char* input, std::size_t input_size) {
-  return Guarded([&](PageRun& current) {
+  const std::string_view piece(input, input_size);
+  return Guarded(piece, [&](PageRun& current) {
     if (!current.run) throw std::logic_error("no run under way");
     // The page's boxes break their lines with LF alone: the text goes to and from them as it is.
-    batchcalc::RunBatchOnPiece(*current.run, std::string_view(input, input_size),
-                               batchcalc::kFileLineBreak, current.box_text);
+    batchcalc::RunBatchOnPiece(*current.run, piece, batchcalc::kFileLineBreak, current.box_text);
   });
 }
 
@@ -92,5 +152,9 @@ EMSCRIPTEN_KEEPALIVE const char* batchcalc_box_text() { return Current().box_tex
 EMSCRIPTEN_KEEPALIVE std::size_t batchcalc_box_text_size() { return Current().box_text.size(); }
 EMSCRIPTEN_KEEPALIVE const char* batchcalc_error_text() { return Current().error_text.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t batchcalc_error_text_size() { return Current().error_text.size(); }
+// Where the row whose field stopped the run stands in the last piece, in bytes, without its line
+// break: as UnreadableRow gives it to the window.
+EMSCRIPTEN_KEEPALIVE std::size_t batchcalc_row_offset() { return Current().row_offset; }
+EMSCRIPTEN_KEEPALIVE std::size_t batchcalc_row_length() { return Current().row_length; }
 
 }  // extern "C"

@@ -4,9 +4,10 @@ import { Text } from "@codemirror/state";
 
 import { readClipboardText } from "./clipboard_read.js";
 import { takeFileDrops } from "./file_drop.js";
-import { stoppedRow } from "./stopped_row.js";
+import { receive, send } from "./messages.js";
 import { TextBox } from "./text_box.js";
 import { linePieces, nextTask, stringOf, stringPieces, textOf, textOfPiece } from "./text_pieces.js";
+import { keepUndoInItsBox } from "./undo_keys.js";
 
 const input = new TextBox(document.getElementById("mmo1"), { labelId: "Label1", wrap: false });
 const output = new TextBox(document.getElementById("mmo2"), { labelId: "Label2", wrap: true });
@@ -14,6 +15,7 @@ const edt1 = document.getElementById("edt1");
 const errorBox = document.getElementById("errorBox");
 const errorText = document.getElementById("errorText");
 const errorOk = document.getElementById("errorOk");
+const runStatus = document.getElementById("runStatus");
 
 // A page opened from disk may start a worker from a Blob URL, not from a file of its own.
 function startWorker() {
@@ -26,6 +28,9 @@ function startWorker() {
 
 const utf8Encoder = new TextEncoder();
 const utf8Decoder = new TextDecoder();
+
+// A failure's own words, for the error box.
+const reasonOf = (failure) => String(failure?.message ?? failure ?? "");
 
 // The rows go to the worker a piece at a time and the output comes back so, as UTF-8 bytes, each
 // piece in a task of its own: the page's thread is never held for long, however many rows there
@@ -43,11 +48,12 @@ class BatchCore {
     this.#liveWorker();
   }
 
-  // Resolves to { text, pieces, error, stoppedAtField }: the output box's text (a Text), or null
-  // when the core failed, the same text as the strings it was made of, the error box's text, or
-  // null when every row was computed, and whether a field stopped the run (at the row after the
-  // output's lines). `rows`: the input box's text
-  // (a Text). Runs go one at a time, in the order they were asked for.
+  // Resolves to { text, pieces, error, stoppedRow }: the output box's text (a Text), or null
+  // when the run could not be computed, the same text as the strings it was made of, the error
+  // box's text, or null when every row was computed, and the place { from, to } of the row whose
+  // field stopped the run in `rows`, or null. `rows`: the input box's text (a Text). Runs go one
+  // at a time, in the order they were asked for; one that fails in the page's own code is
+  // answered so, and the next one runs all the same.
   run(rows, formula) {
     const answer = this.#lastRun.then(() => this.#runNow(rows, formula));
     this.#lastRun = answer;
@@ -56,28 +62,37 @@ class BatchCore {
 
   async #runNow(rows, formula) {
     const id = this.#nextId++;
-    const worker = this.#liveWorker();
     const answer = new Promise((resolve) => this.#runs.set(id, { text: Text.empty, pieces: [], resolve }));
-    worker.postMessage({ id, formula });
-    for (const piece of stringPieces(rows)) {
-      // A field that stopped the run, or a worker that failed, has answered it already.
-      if (!this.#runs.has(id)) break;
-      const bytes = utf8Encoder.encode(piece);
-      worker.postMessage({ id, rows: bytes }, [bytes.buffer]);
-      await nextTask();
+    try {
+      const worker = this.#liveWorker();
+      send(worker, "begin", { id, formula });
+      let from = 0;
+      for (const piece of stringPieces(rows)) {
+        // A field that stopped the run, or a worker that failed, has answered it already.
+        if (!this.#runs.has(id)) break;
+        send(worker, "rows", { id, from, bytes: utf8Encoder.encode(piece) });
+        from += piece.length;
+        await nextTask();
+      }
+      if (this.#runs.has(id)) send(worker, "end", { id });
+    } catch (failure) {
+      // The worker may hold the run still: the next run's begin ends it, and its answers find
+      // no run to go to.
+      this.#runs.delete(id);
+      return { text: null, pieces: [], error: `本次计算无法完成：${reasonOf(failure)}`, stoppedRow: null };
     }
-    worker.postMessage({ id, end: true });
     return answer;
   }
 
   #liveWorker() {
     if (this.#worker !== null) return this.#worker;
     const worker = startWorker();
-    worker.onmessage = ({ data }) => {
-      if (data.failed) this.#fail(worker, data.error);
-      else if (data.end) this.#answer(data.id, data.error, data.stoppedAtField);
-      else this.#take(data.id, data.lines);
-    };
+    worker.onmessage = ({ data }) =>
+      receive(data, {
+        lines: ({ id, bytes }) => this.#take(id, bytes),
+        done: ({ id, error, stoppedRow }) => this.#answer(id, error, stoppedRow),
+        failed: ({ error }) => this.#fail(worker, error),
+      });
     worker.onerror = (event) => {
       event.preventDefault();
       this.#fail(worker, event.message);
@@ -95,10 +110,10 @@ class BatchCore {
     run.pieces.push(lines);
   }
 
-  #answer(id, error, stoppedAtField) {
+  #answer(id, error, stoppedRow) {
     const run = this.#runs.get(id);
     this.#runs.delete(id);
-    run?.resolve({ text: run.text, pieces: run.pieces, error, stoppedAtField });
+    run?.resolve({ text: run.text, pieces: run.pieces, error, stoppedRow });
   }
 
   #fail(worker, reason) {
@@ -106,13 +121,13 @@ class BatchCore {
     worker.terminate();
     this.#worker = null;
     const error = reason ? `计算核心出错，本次计算未完成：${reason}` : "计算核心出错，本次计算未完成。";
-    for (const run of this.#runs.values()) run.resolve({ text: null, error, stoppedAtField: false });
+    for (const run of this.#runs.values()) run.resolve({ text: null, pieces: [], error, stoppedRow: null });
     this.#runs.clear();
   }
 }
 
 const core = new BatchCore();
-let runsUnderway = 0;
+let busyWork = 0;
 
 // A letter becomes its capital where the capital is one character too, so the caret stays put.
 function toCapitals(text) {
@@ -122,8 +137,7 @@ function toCapitals(text) {
   });
 }
 
-// Text typed or pasted into the formula box goes in as capitals, inserted as an edit the browser
-// records, so undo and redo work as in any edit box.
+// Text typed or pasted into the formula box goes in as capitals, inserted as an edit of its own.
 function capitaliseInsertion(event) {
   if (event.isComposing || event.data === null || !event.inputType.startsWith("insert")) return;
   const capitals = toCapitals(event.data);
@@ -171,13 +185,18 @@ function keepTabOnOk(event) {
   errorOk.focus();
 }
 
-// Shows the row that stopped the run after `written` output lines: selected, in view, with the
-// focus, so a person sees which one to mend among many. `rows` is the input box's text when the
-// run began (a Text); text changed since then no longer has that row where it was.
-function showStoppedRow(rows, written) {
-  const row = input.text === rows ? stoppedRow(rows.toString(), written) : null;
-  if (row === null) input.focus();
-  else input.showRange(row.from, row.to);
+// Nor does a click take the focus off the button, on the box's text, its title or the page behind
+// it (which the open box covers): Enter and Space close it still.
+function keepClickOffFocus(event) {
+  if (event.target !== errorOk) event.preventDefault();
+}
+
+// Shows the row `row` ({ from, to }) that stopped the run: selected, in view, with the focus, so a
+// person sees which one to mend among many. `rows` is the input box's text when the run began (a
+// Text); text changed since then no longer has that row where it was.
+function showStoppedRow(rows, row) {
+  if (input.text === rows) input.showRange(row.from, row.to);
+  else input.focus();
 }
 
 // The clipboard is read before the box is touched: a browser may refuse it, and then the rows
@@ -214,7 +233,9 @@ async function btn2Click() {
   try {
     await navigator.clipboard.writeText(await outputString());
   } catch {
-    // The browser refused: the clipboard keeps what it had, as after a failed copy.
+    // The clipboard keeps what it had; the box closes onto the output box, its text selected for
+    // the copy by hand.
+    showErrorBox("浏览器拒绝写入剪贴板，剪贴板未作改动。请在输出框中按 Ctrl+C 复制所选内容。", () => output.focus());
   }
 }
 
@@ -223,22 +244,44 @@ function nextPaint() {
   return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
 }
 
-async function btn3Click() {
-  runsUnderway += 1;
+// What a screen reader says of a finished run, as a sighted user sees the output box change.
+function announceRun(result) {
+  const lines = result.text === null ? 0 : result.text.lines - 1;
+  const said = result.error === null ? `批量计算完成，共输出 ${lines} 行结果。` : `批量计算已停止，输出了 ${lines} 行结果。`;
+  // The same words again are news too: a region that does not change says nothing.
+  runStatus.textContent = "";
+  requestAnimationFrame(() => (runStatus.textContent = said));
+}
+
+// Runs the async `work` with the page shown busy (aria-busy, and the progress pointer over it)
+// until it ends and, when other work is under way too, until that has ended as well.
+async function whileBusy(work) {
+  busyWork += 1;
   document.body.setAttribute("aria-busy", "true");
-  const rows = input.text;
-  const result = await core.run(rows, edt1.value);
-  runsUnderway -= 1;
-  // The lines computed before a field that stopped the run stay in the box.
-  if (result.text !== null) {
-    output.reset(result.text);
-    shownRun = result;
-    await nextPaint();
+  try {
+    return await work();
+  } finally {
+    busyWork -= 1;
+    if (busyWork === 0) document.body.setAttribute("aria-busy", "false");
   }
-  if (runsUnderway === 0) document.body.setAttribute("aria-busy", "false");
+}
+
+async function btn3Click() {
+  const rows = input.text;
+  const result = await whileBusy(async () => {
+    const answer = await core.run(rows, edt1.value);
+    // The lines computed before a field that stopped the run stay in the box.
+    if (answer.text !== null) {
+      output.reset(answer.text);
+      shownRun = answer;
+      await nextPaint();
+    }
+    return answer;
+  });
+  announceRun(result);
   if (result.error === null) return;
-  const written = result.text === null ? 0 : result.text.lines - 1;
-  showErrorBox(result.error, result.stoppedAtField ? () => showStoppedRow(rows, written) : null);
+  const { stoppedRow } = result;
+  showErrorBox(result.error, stoppedRow !== null ? () => showStoppedRow(rows, stoppedRow) : null);
 }
 
 // Leaving the page loses the rows: while the input box holds any, the browser asks first.
@@ -251,11 +294,16 @@ edt1.addEventListener("input", (event) => {
   if (!event.isComposing && !event.inputType.startsWith("history")) capitaliseFormula();
 });
 edt1.addEventListener("compositionend", capitaliseFormula);
+keepUndoInItsBox(edt1);
 document.getElementById("btn1").addEventListener("click", btn1Click);
 document.getElementById("btn2").addEventListener("click", btn2Click);
 document.getElementById("btn3").addEventListener("click", btn3Click);
 errorBox.addEventListener("keydown", keepTabOnOk);
+errorBox.addEventListener("mousedown", keepClickOffFocus);
 errorBox.addEventListener("close", errorBoxClosed);
 window.addEventListener("beforeunload", askBeforeLeaving);
-takeFileDrops(input, document.getElementById("mmo1"));
+takeFileDrops(input, document.getElementById("mmo1"), {
+  whileBusy,
+  refuse: (text) => showErrorBox(text, () => input.focus()),
+});
 input.focus();

@@ -57,7 +57,7 @@ export class TextBox {
     this.#view.dispatch({ effects: EditorView.scrollIntoView(text.length, { y: "end" }) });
   }
 
-  // Puts `rows` (a text of whole lines) into the box as whole rows: before the line shown at the
+  // Puts `rows` (a Text of whole lines) into the box as whole rows: before the line shown at the
   // point (x, y) of the page, or after the last line when the point lies below it. One step for
   // undo; the rows come in selected and in view.
   insertRowsAt(x, y, rows) {
@@ -66,11 +66,11 @@ export class TextBox {
     const belowText = y > view.documentTop + view.lineBlockAt(doc.length).bottom;
     const at = belowText ? doc.length : doc.lineAt(view.posAtCoords({ x, y }, false)).from;
     // After a last line that holds text, the rows start a line of their own.
-    const lead = at > doc.lineAt(at).from ? "\n" : "";
-    const insert = view.state.toText(lead + rows);
+    const lead = at > doc.lineAt(at).from ? 1 : 0;
+    const insert = lead === 1 ? Text.of(["", ""]).append(rows) : rows;
     view.dispatch({
       changes: { from: at, insert },
-      selection: EditorSelection.range(at + lead.length, at + insert.length),
+      selection: EditorSelection.range(at + lead, at + insert.length),
       scrollIntoView: true,
       userEvent: "input.drop",
       annotations: isolateHistory.of("full"),

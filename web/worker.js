@@ -1,6 +1,7 @@
-// The page's worker: runs the batch in the core off the page's thread. It is joined after the
-// core's module script, which defines createBatchCore.
+// The page's worker: runs the batch in the core off the page's thread. Its bundle is joined after
+// the core's script, which defines createBatchCore.
 /* global createBatchCore */
+import { receive, send } from "./messages.js";
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -39,21 +40,6 @@ function writeBytes(core, bytes) {
   return { address, size: bytes.length };
 }
 
-// How batchcalc_begin and batchcalc_run_piece say a step ended: every row computed, or a field
-// that stopped the run.
-const kEveryRow = 0;
-const kStoppedAtField = 1;
-
-// A run comes as messages: { id, formula } begins it, { id, rows } gives each piece of the input
-// box's text, cut where a line ends, as UTF-8 bytes, and { id, end } says the rows are all given.
-// The answers: { id, lines } with the output of each piece that gave any, as UTF-8 bytes, then
-// { id, end, error, stoppedAtField } with the error box's text, or null when every row was
-// computed, and whether a field stopped the run (at the row after the output's lines). After a
-// stop, the run's further pieces are passed over. One run at a time: a run begun ends the one
-// before. The pieces go both ways as bytes in buffers handed over whole: a million short lines as
-// strings would be copied and taken apart again on both threads.
-let current = null;
-
 // Calls the core with a buffer of its memory, and frees the buffer.
 function callWith(core, buffer, call) {
   try {
@@ -63,41 +49,57 @@ function callWith(core, buffer, call) {
   }
 }
 
-function end(core, id, error, stoppedAtField = false) {
+// The id of the run under way, or null. One run at a time: a run begun ends the one before, and
+// after a stop the run's further pieces are passed over.
+let current = null;
+
+function finish(core, id, error, stoppedRow = null) {
   current = null;
   core._batchcalc_end();
-  self.postMessage({ id, end: true, error, stoppedAtField });
+  send(self, "done", { id, error, stoppedRow });
+}
+
+// Where the row that stopped the run stands in the input box's text, in characters: the core
+// gives its place in the bytes of the piece that began at character `from`.
+function stoppedRowOf(core, piece, from) {
+  const offset = core._batchcalc_row_offset();
+  const start = from + decoder.decode(piece.subarray(0, offset)).length;
+  const length = decoder.decode(piece.subarray(offset, offset + core._batchcalc_row_length())).length;
+  return { from: start, to: start + length };
 }
 
 // After each step the core holds the output of the piece and, when the run stopped, the error
-// box's text.
-function answerStep(core, id, stepEnd) {
+// box's text. `piece` and `from`: the rows of the step and where they began, or null.
+function answerStep(core, id, stepEnd, piece = null, from = 0) {
   const address = core._batchcalc_box_text();
-  const lines = core.HEAPU8.slice(address, address + core._batchcalc_box_text_size());
-  if (lines.length > 0) self.postMessage({ id, lines }, [lines.buffer]);
-  if (stepEnd === kEveryRow) return;
+  const bytes = core.HEAPU8.slice(address, address + core._batchcalc_box_text_size());
+  if (bytes.length > 0) send(self, "lines", { id, bytes });
+  if (stepEnd === core._batchcalc_end_every_row()) return;
   const error = readText(core, core._batchcalc_error_text(), core._batchcalc_error_text_size());
-  end(core, id, error, stepEnd === kStoppedAtField);
+  const atRow = stepEnd === core._batchcalc_end_stopped_at_row() && piece !== null;
+  finish(core, id, error, atRow ? stoppedRowOf(core, piece, from) : null);
 }
 
-function take(core, { id, formula, rows }) {
-  if (formula !== undefined) {
+const handlers = (core) => ({
+  begin: ({ id, formula }) => {
     current = id;
     answerStep(core, id, callWith(core, writeText(core, formula), core._batchcalc_begin));
-    return;
-  }
-  // The pieces of a run that stopped are passed over.
-  if (id !== current) return;
-  if (rows !== undefined) answerStep(core, id, callWith(core, writeBytes(core, rows), core._batchcalc_run_piece));
-  else end(core, id, null);
-}
+  },
+  rows: ({ id, from, bytes }) => {
+    if (id !== current) return;
+    answerStep(core, id, callWith(core, writeBytes(core, bytes), core._batchcalc_run_piece), bytes, from);
+  },
+  end: ({ id }) => {
+    if (id === current) finish(core, id, null);
+  },
+});
 
 // A failure of the core itself (it did not load, or a run broke it) is answered as `failed`: the
 // page then starts a fresh worker for the next run.
 self.onmessage = async ({ data }) => {
   try {
-    take(await corePromise, data);
+    receive(data, handlers(await corePromise));
   } catch (failure) {
-    self.postMessage({ id: data.id, failed: true, error: String(failure?.message ?? failure) });
+    send(self, "failed", { error: String(failure?.message ?? failure) });
   }
 };

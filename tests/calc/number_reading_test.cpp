@@ -98,6 +98,9 @@ TEST(ConversionError, ShortMessageCutsALongText) {
   EXPECT_EQ(ConversionError(binary).ShortMessage(),
             "'bbbbbbbbbb\xEF\xBF\xBD" + std::string(189, 'b') +
                 "' (the first 200 of 3000 bytes) is not a valid floating point value");
+  // The page counts characters where the tool counts bytes.
+  EXPECT_EQ(ConversionError::CutMessage(std::string_view("1\0", 2), 2, 5, "characters"),
+            "'1\xEF\xBF\xBD' (the first 2 of 5 characters) is not a valid floating point value");
 }
 
 // The window's and the page's boxes count characters: a field of 200 Chinese characters (600 bytes)

@@ -1,5 +1,6 @@
-// How long the page takes with a large input, in headless Chromium, as a user meets it: 粘贴数据
-// until the rows are painted, a key typed at the end of the filled input box until it is painted,
+// How long the page takes with a large input, in headless Chromium or Firefox, as a user meets it:
+// the rows dropped on the empty input box as a file until they are painted, 粘贴数据 until the
+// rows are painted, a key typed at the end of the filled input box until it is painted,
 // 批量计算 until the output is shown, and 复制结果 until the clipboard holds every line; with each
 // step the longest the page's thread was held at a stretch (its longest task). Each run of 批量计算
 // is paired with a run of the native tool on one core (`taskset -c 0`) over the same rows with
@@ -27,19 +28,32 @@ const tool =
 // Notes, in the page, when each step began and when the frame after its end was painted: a click
 // on a button or a key begins a step; the input box's first change after the clipboard's answer,
 // the page no longer busy after a run, the clipboard's answer to a copy, or the text box's input
-// ends it. Only the clipboard and the page's elements are watched from outside the page's own
-// code, so the same figures come from any version of the page. Every task that held the page's
-// thread for 50 ms or more is noted too, where the browser tells (Chromium does).
+// ends it; a drop begins a step too, and the input box's first change after it ends it. Only the
+// clipboard and the page's elements are watched from outside the page's own code, so the same
+// figures come from any version of the page. Every task that held the page's thread for 50 ms or
+// more is noted too: as the browser tells where it does (Chromium), elsewhere (Firefox) as the
+// gaps of 50 ms or more between the runs of a timer of 0 ms, which take a task of their own each.
 function watchSteps() {
   window.benchSteps = [];
-  window.benchLongTasks = PerformanceObserver.supportedEntryTypes.includes("longtask") ? [] : null;
-  new PerformanceObserver((tasks) => {
-    for (const { startTime, duration } of tasks.getEntries()) window.benchLongTasks.push({ startTime, duration });
-  }).observe({ type: "longtask" });
-  // The longest task that ran between `from` and `to`, or null where the browser does not tell.
+  window.benchLongTasks = [];
+  if (PerformanceObserver.supportedEntryTypes.includes("longtask")) {
+    new PerformanceObserver((tasks) => {
+      for (const { startTime, duration } of tasks.getEntries()) window.benchLongTasks.push({ startTime, duration });
+    }).observe({ type: "longtask" });
+  } else {
+    let last = performance.now();
+    const tick = () => {
+      const now = performance.now();
+      if (now - last >= 50) window.benchLongTasks.push({ startTime: last, duration: now - last });
+      last = now;
+      setTimeout(tick);
+    };
+    setTimeout(tick);
+  }
+  // The longest task that ran between `from` and `to`.
   window.benchLongest = (from, to) => {
-    const during = window.benchLongTasks?.filter((task) => task.startTime < to && task.startTime + task.duration > from);
-    return during ? Math.max(0, ...during.map((task) => task.duration)) : null;
+    const during = window.benchLongTasks.filter((task) => task.startTime < to && task.startTime + task.duration > from);
+    return Math.max(0, ...during.map((task) => task.duration));
   };
   // Calls `then` once the frame after this moment has been painted.
   window.benchAfterPaint = (then) => requestAnimationFrame(() => setTimeout(then));
@@ -57,17 +71,27 @@ function watchSteps() {
     subtree: true,
     attributeFilter: ["aria-busy"],
   });
-  let pasteAnswered = false;
+  // The step whose end is the input box's next change: 粘贴数据 once the clipboard has answered, or
+  // a drop.
+  let inputAwaited = null;
+  window.addEventListener(
+    "drop",
+    () => {
+      begin("drop");
+      inputAwaited = "drop";
+    },
+    true,
+  );
   const inInputBox = (node) => (node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement)?.closest("#mmo1");
   new MutationObserver((changes) => {
-    if (!pasteAnswered || !changes.some((change) => inInputBox(change.target))) return;
-    pasteAnswered = false;
-    end("btn1");
+    if (inputAwaited === null || !changes.some((change) => inInputBox(change.target))) return;
+    end(inputAwaited);
+    inputAwaited = null;
   }).observe(document, { subtree: true, childList: true, characterData: true });
   const { readText, writeText } = Clipboard.prototype;
   Clipboard.prototype.readText = function () {
     const answer = readText.call(this);
-    answer.then(() => (pasteAnswered = true));
+    answer.then(() => (inputAwaited = "btn1"));
     return answer;
   };
   Clipboard.prototype.writeText = function (text) {
@@ -95,7 +119,7 @@ function printTimes(what, times) {
 }
 
 // Waits until the step that `what` began last has ended, and returns how long it took and the
-// longest task that ran during it (null where the browser does not tell).
+// longest task that ran during it.
 async function stepTime(page, what) {
   const handle = await page.waitForFunction(
     (name) => {
@@ -112,7 +136,6 @@ async function stepTime(page, what) {
 // Times the steps of `steps` (each { time, longest }) and prints them with their longest tasks.
 function printSteps(what, steps) {
   printTimes(what, steps.map((step) => step.time));
-  if (steps[0].longest === null) return;
   const longest = steps.map((step) => step.longest);
   console.log(`  its longest task, ms: ${longest.map((t) => t.toFixed(0)).join(", ")}; longest ${Math.max(...longest).toFixed(0)}`);
 }
@@ -181,6 +204,25 @@ try {
   await writeFile(inputFile, input);
   const loadBefore = loadavg();
 
+  // The rows dropped on the empty input box as a file, as from a file manager.
+  const drop = [];
+  for (let run = 0; run < runs; run++) {
+    await page.$eval("#mmo1", (box) => (box.value = ""));
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], "rows.csv", { type: "text/csv" }));
+      const box = document.querySelector("#mmo1 .cm-content");
+      const { x, y, width, height } = box.getBoundingClientRect();
+      for (const type of ["dragenter", "dragover", "drop"]) {
+        const options = { bubbles: true, cancelable: true, clientX: x + width / 2, clientY: y + height / 2, dataTransfer: data };
+        box.dispatchEvent(new DragEvent(type, options));
+      }
+    }, input);
+    drop.push(await stepTime(page, "drop"));
+    const dropped = await page.$eval("#mmo1", (box) => box.value.length);
+    if (dropped !== input.length + 1) throw new Error(`the dropped file gave ${dropped} characters, not ${input.length + 1}`);
+  }
+
   // The rows reach the input box as a user's would: through the clipboard and 粘贴数据.
   const paste = [];
   for (let run = 0; run < runs; run++) {
@@ -235,6 +277,7 @@ try {
   console.log(`${engine}, page: ${pageSize} bytes`);
   console.log(`input: ${rows} rows of three numbers, ${(inputSize / 1e6).toFixed(1)} MB`);
   console.log(`load average before and after: ${loadBefore[0].toFixed(2)}, ${loadavg()[0].toFixed(2)}`);
+  printSteps("the rows dropped as a file to them painted", drop);
   printSteps("粘贴数据 to the rows painted", paste);
   printSteps("a key typed at the end of the filled input box to it painted", key);
   printSteps("批量计算 to the output shown", shown);

@@ -95,14 +95,25 @@ const lineEndOf = (page, id, line) =>
     line,
   );
 
-// Drags files holding `texts` onto the point of the page, as from a file manager, and drops them
-// there. Returns, for each of the drag's events, whether the page took it from the browser, which
-// otherwise leaves the page to show the file.
-const dropFiles = (page, { x, y }, texts) =>
+// Drags files onto the point of the page, as from a file manager, and drops them there: each of
+// `contents` is a file's text, or its bytes as { bytes: [...] }, or { mebibytes: n } for a file of
+// n MiB of digits. Returns, for each of the drag's events, whether the page took it from the
+// browser, which otherwise leaves the page to show the file.
+const dropFiles = (page, { x, y }, contents) =>
   page.evaluate(
-    (point, contents) => {
+    (point, files) => {
       const data = new DataTransfer();
-      contents.forEach((text, k) => data.items.add(new File([text], `rows${k}.csv`, { type: "text/csv" })));
+      // Parts of a Blob made from one Blob share its memory: a file of hundreds of MiB costs one.
+      const mebibyte = new Blob([new Uint8Array(2 ** 20).fill(0x31)]);
+      files.forEach((content, k) => {
+        const parts =
+          typeof content === "string"
+            ? [content]
+            : content.bytes !== undefined
+              ? [new Uint8Array(content.bytes)]
+              : Array(content.mebibytes).fill(mebibyte);
+        data.items.add(new File(parts, `rows${k}.csv`, { type: "text/csv" }));
+      });
       const target = document.elementFromPoint(point.x, point.y);
       return ["dragenter", "dragover", "drop"].map((type) => {
         const event = new DragEvent(type, {
@@ -118,7 +129,7 @@ const dropFiles = (page, { x, y }, texts) =>
       });
     },
     { x, y },
-    texts,
+    contents,
   );
 
 // Makes every worker the page starts, from its first on, run `script` instead of the core's until
@@ -439,6 +450,106 @@ function pageTests(engine) {
     });
   });
 
+  describe("undo and redo", () => {
+    // Presses Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z `times` times.
+    async function pressHistoryKey(page, key, times = 1) {
+      for (let k = 0; k < times; k++) {
+        if (key === "Ctrl+Shift+Z") await page.keyboard.down("Shift");
+        await pressWithControl(page, key === "Ctrl+Y" ? "KeyY" : "KeyZ", key === "Ctrl+Z" ? "undo" : "redo");
+        if (key === "Ctrl+Shift+Z") await page.keyboard.up("Shift");
+      }
+    }
+
+    const boxes = (page) => Promise.all(["mmo1", "edt1", "mmo2"].map((id) => valueOf(page, id)));
+
+    // Rows typed, then a formula typed, then 批量计算: what each box then holds.
+    async function typeAndRun(page) {
+      await typeInto(page, "mmo1", "1,2\n3,4\n5,6");
+      await typeInto(page, "edt1", "a+b");
+      await runBatch(page);
+      return ["1,2\n3,4\n5,6", "A+B", "3\n7\n11\n"];
+    }
+
+    // Where the focus is put, as a person puts it there.
+    const places = {
+      "批量计算": (page) => page.focus("#btn3"),
+      "粘贴数据": (page) => page.focus("#btn1"),
+      "the usage box": (page) => page.click("#mmo3"),
+      "the link": (page) => page.focus("#lbl3"),
+      "the page's background": async (page) => {
+        const { x, y } = await middleOf(page, "below the window");
+        await page.mouse.click(x, y);
+      },
+    };
+    for (const [where, focus] of Object.entries(places)) {
+      test(`with the focus on ${where} change no box`, async () => {
+        const { page } = await openPage();
+        const typed = await typeAndRun(page);
+        await focus(page);
+        for (const key of ["Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z"]) {
+          await pressHistoryKey(page, key, 4);
+          assert.deepEqual(await boxes(page), typed, key);
+        }
+        await page.close();
+      });
+    }
+
+    test("in the formula box take back and give back the formula's edits only", async () => {
+      const { page } = await openPage();
+      const [rows, formula, output] = await typeAndRun(page);
+      await page.focus("#edt1");
+      await pressHistoryKey(page, "Ctrl+Z", 10);
+      assert.deepEqual(await boxes(page), [rows, "", output]);
+      await pressHistoryKey(page, "Ctrl+Y", 10);
+      assert.deepEqual(await boxes(page), [rows, formula, output]);
+      await page.close();
+    });
+
+    // Rows typed, pasted with Ctrl+V, pasted with 粘贴数据 and dropped as a file.
+    const entries = {
+      typed: (page) => typeInto(page, "mmo1", "1,2\n3,4\n5,6"),
+      "pasted with Ctrl+V": async (page) => {
+        await writeClipboard(page, "1,2\n3,4\n5,6");
+        await page.focus("#mmo1");
+        await pressWithControl(page, "KeyV", "paste");
+      },
+      "pasted with 粘贴数据": async (page) => {
+        await writeClipboard(page, "1,2\n3,4\n5,6");
+        await page.click("#btn1");
+        await page.waitForFunction(() => document.getElementById("mmo1").value !== "");
+      },
+      dropped: async (page) => {
+        await dropFiles(page, await middleOf(page, "mmo1"), ["1,2\n3,4\n5,6"]);
+        await page.waitForFunction(() => document.getElementById("mmo1").value !== "");
+      },
+    };
+    for (const [how, enter] of Object.entries(entries)) {
+      test(`in the input box take back and give back its own edits only: rows ${how}`, async () => {
+        const { page } = await openPage();
+        await enter(page);
+        const rows = await valueOf(page, "mmo1");
+        await typeInto(page, "edt1", "a+b");
+        await page.focus("#mmo1");
+        await pressHistoryKey(page, "Ctrl+Z", 20);
+        assert.deepEqual(await boxes(page), ["", "A+B", ""]);
+        await pressHistoryKey(page, "Ctrl+Y", 20);
+        assert.deepEqual(await boxes(page), [rows, "A+B", ""]);
+        await page.close();
+      });
+    }
+
+    test("in the output box take back its own edits only", async () => {
+      const { page } = await openPage();
+      const [rows, formula, output] = await typeAndRun(page);
+      await typeInto(page, "mmo2", "9");
+      await pressHistoryKey(page, "Ctrl+Z", 5);
+      assert.deepEqual(await boxes(page), [rows, formula, output]);
+      await pressHistoryKey(page, "Ctrl+Shift+Z", 5);
+      assert.deepEqual(await boxes(page), [rows, formula, `${output}9`]);
+      await page.close();
+    });
+  });
+
   describe("the formula box", () => {
     test("turns letters typed into capitals and keeps the caret in place", async () => {
       const { page } = await openPage();
@@ -620,10 +731,10 @@ function pageTests(engine) {
           buttons: [...dialog.querySelectorAll("button")].map((button) => button.innerText),
           modal: dialog.matches(":modal"),
         }));
-        assert.deepEqual(box, { title: "Batchcalc", text: message, signShown: true, buttons: ["OK"], modal: true });
+        assert.deepEqual(box, { title: "Batchcalc", text: message, signShown: true, buttons: ["确定"], modal: true });
         assert.equal(await valueOf(page, "mmo2"), "3\n");
 
-        // Until OK, a click on the page reaches nothing.
+        // Until 确定, a click on the page reaches nothing.
         await page.click("#mmo1");
         await page.keyboard.type("9");
         assert.equal(await valueOf(page, "mmo1"), rows);
@@ -638,6 +749,106 @@ function pageTests(engine) {
         await page.close();
       });
     }
+
+    // A field longer than 200 characters is quoted by its first 200 and its length, as the boxes
+    // count characters; one of 200 is quoted whole.
+    const longFields = [
+      { field: "1".repeat(1_000_001), quoted: "1".repeat(200), length: 1_000_001 },
+      { field: "二".repeat(300), quoted: "二".repeat(200), length: 300 },
+      // A character beyond U+FFFF counts two, and is not cut in half.
+      { field: `x${"😀".repeat(150)}`, quoted: `x${"😀".repeat(99)}`, length: 301 },
+      { field: "x".repeat(200), quoted: "x".repeat(200), length: null },
+    ];
+    for (const { field, quoted, length } of longFields) {
+      test(`quotes a field of ${field.length} characters (${field.slice(0, 2)}…) in an error box that fits the page`, async () => {
+        const { page } = await openPage();
+        await page.$eval("#mmo1", (box, text) => (box.value = text), `1,2\n3,${field}`);
+        await typeInto(page, "edt1", "A+B");
+        await page.click("#btn3");
+        await page.waitForSelector("#errorBox[open]");
+        const cut = length === null ? "" : ` (the first 200 of ${length} characters)`;
+        assert.equal(await errorBoxText(page), `'${quoted}'${cut} is not a valid floating point value.`);
+        const okInSight = await page.$eval("#errorOk", (ok) => {
+          const { bottom, right } = ok.getBoundingClientRect();
+          return bottom <= window.innerHeight && right <= window.innerWidth;
+        });
+        assert.ok(okInSight, "确定 in sight");
+        await page.close();
+      });
+    }
+
+    test("shows the error box of a field of 100 million digits within seconds, and the tab lives on", async (t) => {
+      const { page } = await openPage();
+      await page.$eval("#mmo1", (box) => (box.value = `1,2\n${"1".repeat(100_000_000)}`));
+      await typeInto(page, "edt1", "A+B");
+      const began = Date.now();
+      await page.click("#btn3");
+      await page.waitForSelector("#errorBox[open]", { timeout: 0 });
+      const seconds = (Date.now() - began) / 1000;
+      assert.equal(await errorBoxText(page), `'${"1".repeat(200)}' (the first 200 of 100000000 characters) is not a valid floating point value.`);
+      await page.keyboard.press("Enter");
+      await expectClosedOnto(page, "mmo1");
+      assert.deepEqual(await page.$eval("#mmo1", (box) => [box.selectionStart, box.selectionEnd]), [4, 100_000_004]);
+      assert.equal(await valueOf(page, "mmo2"), "3\n");
+      t.diagnostic(`${engine}: 批量计算 to the error box: ${seconds.toFixed(1)} s`);
+      await page.close();
+    });
+
+    // Wherever a person clicks while the error box is open, Enter or Space on the keyboard closes it.
+    // (" " is Space as both browsers' protocols name the key.)
+    const clicks = [
+      { on: "its text", point: (page) => middleOf(page, "errorText"), key: "Enter" },
+      { on: "its title", point: (page) => middleOf(page, "errorTitle"), key: " " },
+      { on: "the input box behind it", point: (page) => middleOf(page, "mmo1"), key: "Enter" },
+      { on: "the page below the window", point: (page) => middleOf(page, "below the window"), key: " " },
+    ];
+    for (const { on, point, key } of clicks) {
+      test(`keeps the focus on 确定 after a click on ${on}, and ${key === " " ? "Space" : key} closes the error box`, async () => {
+        const { page } = await openPage();
+        await typeInto(page, "mmo1", "1,2\nabc");
+        await typeInto(page, "edt1", "A+B");
+        await page.click("#btn3");
+        await page.waitForSelector("#errorBox[open]");
+        const { x, y } = await point(page);
+        await page.mouse.click(x, y);
+        assert.equal(await focusedId(page), "errorOk");
+        await page.keyboard.press(key);
+        await expectClosedOnto(page, "mmo1");
+        await page.close();
+      });
+    }
+
+    // What a screen reader is told as each run ends.
+    test("announces each finished run politely, with the number of lines written", async () => {
+      const { page } = await openPage();
+      const said = await page.$eval("#runStatus", (region) => {
+        window.announced = [];
+        new MutationObserver(() => region.textContent !== "" && window.announced.push(region.textContent)).observe(region, {
+          childList: true,
+          characterData: true,
+          subtree: true,
+        });
+        return region.getAttribute("aria-live");
+      });
+      assert.equal(said, "polite");
+      await typeInto(page, "mmo1", "1,2\n3,4");
+      await typeInto(page, "edt1", "A+B");
+      await runBatch(page);
+      await page.waitForFunction(() => window.announced.length === 1);
+      // The same run again is told again.
+      await runBatch(page);
+      await page.waitForFunction(() => window.announced.length === 2);
+      await typeInto(page, "mmo1", "\nx");
+      await page.click("#btn3");
+      await page.waitForSelector("#errorBox[open]");
+      await page.waitForFunction(() => window.announced.length === 3);
+      assert.deepEqual(await page.evaluate(() => window.announced), [
+        "批量计算完成，共输出 2 行结果。",
+        "批量计算完成，共输出 2 行结果。",
+        "批量计算已停止，输出了 2 行结果。",
+      ]);
+      await page.close();
+    });
 
     // Only U+0000 to U+0020 are trimmed from a field, as in the window: a byte order mark at the
     // start of pasted rows is part of the first field.
@@ -661,7 +872,7 @@ function pageTests(engine) {
     manyRows[60_001] = "60001,x";
     const stoppedRows = [
       { rows: manyRows, stop: 60_001, message: "'x' is not a valid floating point value.", close: "Enter" },
-      { rows: ["", "1e400,1", "1,2"], stop: 1, message: "Floating point overflow.", close: "a click on OK" },
+      { rows: ["", "1e400,1", "1,2"], stop: 1, message: "Floating point overflow.", close: "a click on 确定" },
       { rows: ["3,4", "", "1,二十"], stop: 2, message: "'二十' is not a valid floating point value.", close: "Enter" },
     ];
     for (const { rows, stop, message, close } of stoppedRows) {
@@ -847,6 +1058,32 @@ function pageTests(engine) {
       });
     }
 
+    test("复制结果 refused by the browser says so, and leaves the output selected for Ctrl+C", async () => {
+      let page;
+      let close;
+      if (engine === "chromium") {
+        // A tab that may read the clipboard and is refused every write.
+        const context = await browser.createBrowserContext();
+        await context.overridePermissions("file://", ["clipboard-read"]);
+        ({ page } = await openPage(context));
+        close = () => context.close();
+      } else {
+        ({ page } = await openPage());
+        await page.evaluate(() => {
+          navigator.clipboard.writeText = () => Promise.reject(new DOMException("Refused", "NotAllowedError"));
+        });
+        close = () => page.close();
+      }
+      await runTwoRows(page);
+      await page.click("#btn2");
+      await page.waitForSelector("#errorBox[open]");
+      assert.equal(await errorBoxText(page), "浏览器拒绝写入剪贴板，剪贴板未作改动。请在输出框中按 Ctrl+C 复制所选内容。");
+      await page.keyboard.press("Enter");
+      await expectClosedOnto(page, "mmo2");
+      assert.deepEqual(await page.$eval("#mmo2", (box) => [box.selectionStart, box.selectionEnd]), [0, 4]);
+      await close();
+    });
+
     test("复制结果 on an empty output box leaves the clipboard as it was", async () => {
       const { page } = await openPage();
       await writeClipboard(page, "before");
@@ -913,6 +1150,81 @@ function pageTests(engine) {
       await typeInto(page, "edt1", "A+B");
       await runBatch(page);
       assert.equal(await valueOf(page, "mmo2"), "33\n77\n");
+      await page.close();
+    });
+
+    // Files as Chinese users have them: what the empty input box then holds.
+    const utf16 = (text, littleEndian) =>
+      [...text].flatMap((character) => {
+        const unit = character.charCodeAt(0);
+        return littleEndian ? [unit & 0xff, unit >> 8] : [unit >> 8, unit & 0xff];
+      });
+    const encodings = [
+      // 数量,价格 as Chinese Excel and WPS save it: GBK, which GB18030 contains.
+      { what: "GBK", bytes: [0xca, 0xfd, 0xc1, 0xbf, 0x2c, 0xbc, 0xdb, 0xb8, 0xf1, 0x0d, 0x0a, 0x31, 0x2c, 0x32, 0x0d, 0x0a], text: "数量,价格\n1,2\n" },
+      { what: "UTF-16 LE with its mark", bytes: [0xff, 0xfe, ...utf16("数量,1\r\n3,4", true)], text: "数量,1\n3,4\n" },
+      { what: "UTF-16 BE with its mark", bytes: [0xfe, 0xff, ...utf16("数量,1\r\n3,4", false)], text: "数量,1\n3,4\n" },
+      { what: "UTF-8 with its mark", bytes: [0xef, 0xbb, 0xbf, ...new TextEncoder().encode("数量,1\n")], text: "数量,1\n" },
+      { what: "UTF-8 without a mark", bytes: [...new TextEncoder().encode("数量,1\n2,3")], text: "数量,1\n2,3\n" },
+    ];
+    for (const { what, bytes, text } of encodings) {
+      test(`reads a file in ${what} as its text`, async () => {
+        const { page } = await openPage();
+        await dropFiles(page, await middleOf(page, "mmo1"), [{ bytes }]);
+        await page.waitForFunction(() => document.getElementById("mmo1").value !== "");
+        assert.equal(await valueOf(page, "mmo1"), text);
+        await page.close();
+      });
+    }
+
+    // Files that are no text of rows, or too large for the page: refused with the error box, the
+    // input box as it was.
+    const refused = [
+      {
+        what: "a picture",
+        files: [{ bytes: [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 0x0d, 0x49, 0x48, 0x44, 0x52] }],
+        message: "文件“rows0.csv”不是由文本行组成的文件，输入框未作改动。",
+      },
+      {
+        what: "neither UTF-8 nor GB18030",
+        files: ["5,6\n", { bytes: [0x31, 0x2c, 0xff, 0x0a] }],
+        message: "文件“rows1.csv”不是由文本行组成的文件，输入框未作改动。",
+      },
+      { what: "UTF-8 holding a NUL", files: [{ bytes: [0x31, 0x2c, 0x00, 0x32, 0x0a] }], message: "文件“rows0.csv”不是由文本行组成的文件，输入框未作改动。" },
+      { what: "larger than the page takes", files: [{ mebibytes: 257 }], message: "拖入的文件共 257 MB，本页最多读入 256 MB，输入框未作改动。" },
+    ];
+    for (const { what, files, message } of refused) {
+      test(`refuses ${what} with an error box, the input box unchanged`, async () => {
+        const { page } = await openPage();
+        await typeInto(page, "mmo1", "1,2\n3,4");
+        await dropFiles(page, await middleOf(page, "mmo1"), files);
+        await page.waitForSelector("#errorBox[open]");
+        assert.equal(await errorBoxText(page), message);
+        await page.keyboard.press("Enter");
+        await expectClosedOnto(page, "mmo1");
+        assert.equal(await valueOf(page, "mmo1"), "1,2\n3,4");
+        await page.close();
+      });
+    }
+
+    // A file of several pieces, a CR LF cut between two of them, shown busy until it is in.
+    test("enters a large file piece by piece with the page shown busy, a CR LF between pieces one line break", async () => {
+      const { page } = await openPage();
+      await page.evaluate(() => {
+        window.busyChanges = [];
+        new MutationObserver(() => window.busyChanges.push(document.body.getAttribute("aria-busy"))).observe(document.body, {
+          attributeFilter: ["aria-busy"],
+        });
+      });
+      // Rows of eight bytes with CR LF, the first cut after its CR at 1 MiB.
+      const first = `${"7".repeat(2 ** 20 - 3)},1\r`;
+      const rows = Array.from({ length: 400_000 }, (_, row) => `${1_000_000 + row},1`);
+      await dropFiles(page, await middleOf(page, "mmo1"), [`${first}\n${rows.join("\r\n")}\r\n`]);
+      await page.waitForFunction(() => document.getElementById("mmo1").value !== "", { timeout: 0 });
+      const shown = await page.$eval("#mmo1", (box) => box.value);
+      assert.ok(shown === `${first.slice(0, -1)}\n${rows.join("\n")}\n`, `${shown.length} characters`);
+      await page.waitForSelector('body[aria-busy="false"]');
+      assert.deepEqual(await page.evaluate(() => window.busyChanges), ["true", "false"]);
       await page.close();
     });
 
@@ -1024,7 +1336,7 @@ function pageTests(engine) {
       },
       {
         name: "reports its core broken",
-        script: 'self.onmessage = ({ data }) => self.postMessage({ id: data.id, failed: true, error: "out of memory" });',
+        script: 'self.onmessage = ({ data }) => self.postMessage({ kind: "failed", error: "out of memory" });',
         message: /out of memory/,
       },
     ];
@@ -1047,6 +1359,48 @@ function pageTests(engine) {
         assert.equal(await page.$eval("#errorBox", (dialog) => dialog.open), false);
         // The failure was the worker's own and is shown in the error box, not left in the console.
         assert.deepEqual(errors.filter((error) => !message.test(error)), []);
+        await page.close();
+      });
+    }
+  });
+
+  describe("a run that fails in the page's own code", () => {
+    // The platform refuses the page's `refused`th message to the worker from now on, once.
+    const refuseMessage = (page, refused) =>
+      page.evaluate((nth) => {
+        const { postMessage } = Worker.prototype;
+        let sent = 0;
+        Worker.prototype.postMessage = function (...message) {
+          sent += 1;
+          if (sent !== nth) return postMessage.apply(this, message);
+          Worker.prototype.postMessage = postMessage;
+          throw new DOMException("The message could not be sent", "DataCloneError");
+        };
+      }, refused);
+    // Which message: the run's start, its first piece of rows, a later piece, its end.
+    const refusals = [
+      { which: "the start", refused: 1, rows: 2 },
+      { which: "the first rows", refused: 2, rows: 2 },
+      { which: "later rows", refused: 3, rows: 50_000 },
+      { which: "the end", refused: 3, rows: 2 },
+    ];
+    for (const { which, refused, rows } of refusals) {
+      test(`when ${which} cannot be sent ends with an error box, and the next run computes`, async () => {
+        const { page } = await openPage();
+        const text = Array.from({ length: rows }, (_, row) => `${row},1`).join("\n");
+        await page.$eval("#mmo1", (box, value) => (box.value = value), text);
+        await typeInto(page, "edt1", "A+B");
+        await refuseMessage(page, refused);
+        await page.click("#btn3");
+        await page.waitForSelector("#errorBox[open]");
+        assert.equal(await errorBoxText(page), "本次计算无法完成：The message could not be sent");
+        assert.equal(await page.$eval("body", (body) => body.getAttribute("aria-busy")), "false");
+        await page.keyboard.press("Enter");
+        await page.waitForSelector("#errorBox:not([open])");
+        await runBatch(page);
+        const output = await valueOf(page, "mmo2");
+        assert.ok(output === Array.from({ length: rows }, (_, row) => `${row + 1}\n`).join(""), output.slice(0, 40));
+        assert.equal(await page.$eval("#errorBox", (dialog) => dialog.open), false);
         await page.close();
       });
     }
