@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Times batchcalc against the floor (the shared hard-coded program that prints the same bytes) on
-# one core and on both, reading a named file and standard input, and against awk, Miller and a
-# Python loop, on the same inputs, paired: every round runs each program once, in a rotating
+# one core and on all of them, reading a named file and standard input, and against awk, Miller and
+# a Python loop, on the same inputs, paired: every round runs each program once, in a rotating
 # order. Prints medians of wall-clock and processor time (bench/timed.py), ratios and peak memory.
 # Every program's output, batchcalc's from standard input too, is first checked to be identical
 # to batchcalc's (cmp; awk and the others print with %.15g, so only the floor is compared byte for
-# byte). By hand only; it takes minutes.
+# byte). Then the many-core series: batchcalc on 1, 2, 4, 8 and every core, to /dev/null and to a
+# file, beside the ideal (the one-core time divided by the cores). By hand only; it takes minutes.
 # usage: bench/compare.sh [ROUNDS] [ROWS]
 #   BENCH_PEERS=no   times only the floor and batchcalc
+#   BENCH_PEERS=all  also DuckDB and Polars, installed from npm into BENCH_DATA, on one thread and
+#                    on every core, each writing its results to a file beside batchcalc's; their
+#                    values are checked against batchcalc's (their printing differs)
+#   BENCH_SERIES=no|only   leaves out, or runs nothing but, the many-core series
 #   BENCH_OPTIONS=no|only  leaves out, or runs nothing but, the spreadsheet options' workload
 #   BENCH_BASELINE=BIN     a batchcalc built from another commit, timed there beside this one
 #   BENCH_DATA=DIR   where the inputs are written (default /tmp/batchcalc-bench)
@@ -19,10 +24,11 @@ rows=${2:-1000000}
 data=${BENCH_DATA:-/tmp/batchcalc-bench}
 peers=${BENCH_PEERS:-yes}
 options=${BENCH_OPTIONS:-yes}
+series=${BENCH_SERIES:-yes}
 baseline=${BENCH_BASELINE:-}
 floor_source=${FLOOR_SOURCE:-../shared/bench}
 
-if [ "$peers" = yes ]; then
+if [ "$peers" != no ]; then
   missing=()
   for tool in mawk gawk miller python3; do
     dpkg-query -W -f='${Status}' "$tool" 2>/dev/null | grep -q 'install ok installed' || missing+=("$tool")
@@ -37,6 +43,13 @@ cmake --build build-bench -j "$(nproc)" --target batchcalc > /dev/null
 floor=build-bench/floor
 g++ -std=c++20 -O2 -ffp-contract=off -pthread -I"$floor_source" -o "$floor" "$floor_source/floor.cpp"
 mkdir -p "$data"
+if [ "$peers" = all ]; then
+  # Polars' build for this platform is a package of its own, pinned to the same release.
+  [ -f "$data/package.json" ] || echo '{"private": true}' > "$data/package.json"
+  npm install --prefix "$data" --no-audit --no-fund --loglevel=error -E @duckdb/node-api@1.5.6-r.1 \
+    nodejs-polars@0.25.2 nodejs-polars-linux-x64-gnu@0.25.2
+  export NODE_PATH=$data/node_modules
+fi
 [ -s "$data/full.csv" ] && [ "$(wc -l < "$data/three.csv")" -eq "$rows" ] || bench/generate.py "$data" "$rows"
 
 letters=(A B C D E F G H I J K L M N O P Q R S T U V W X Y Z)
@@ -45,6 +58,17 @@ awk_expression() {  # the formula with $1..$26 for A..Z
   local expression=$1
   for i in "${!letters[@]}"; do expression=${expression//${letters[$i]}/\$$((i + 1))}; done
   echo "$expression"
+}
+
+# Whether a peer's results (file 1) are batchcalc's (file 2) line by line: a peer prints the
+# shortest text that reads back as its double, batchcalc rounds to 15 significant digits, so the
+# two may differ by a unit in the 15th digit and no more.
+same_values() {
+  [ "$(wc -l < "$1")" -eq "$(wc -l < "$2")" ] &&
+    paste -d, "$1" "$2" | mawk -F, '
+      function abs(x) { return x < 0 ? -x : x }
+      { d = abs($1 - $2); m = abs($1) > abs($2) ? abs($1) : abs($2)
+        if (d > 1e-14 * m) { print NR ": " $0; exit 1 } }' >&2
 }
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -90,8 +114,21 @@ run_workload() {
         { echo "$floor_run and batchcalc differ on $file" >&2; exit 1; }
     done
   fi
+  if [ "$peers" = all ]; then
+    local fields=3 engine threads
+    [ "$floor_mode" = none ] && fields=26
+    commands[file-out]="$tool $file > $data/file.out"
+    for engine in duckdb polars; do
+      for threads in 1 "$(nproc)"; do
+        commands[$engine-$threads]="node bench/peers.mjs $engine $threads $fields '$formula' $file $data/$engine.out"
+        eval "${commands[$engine-$threads]}"
+        same_values "$data/$engine.out" "$data/batchcalc.out" ||
+          { echo "$engine on $threads threads gives other values than batchcalc on $file" >&2; exit 1; }
+      done
+    done
+  fi
   rm -f "$data/batchcalc.out"
-  if [ "$peers" = yes ]; then
+  if [ "$peers" != no ]; then
     local expression
     expression=$(awk_expression "$formula")
     commands[mawk]="mawk -F, '{printf \"%.15g\\n\", $expression}' $file"
@@ -102,6 +139,7 @@ run_workload() {
   local tools=("${!commands[@]}")
   local -A times cpu memory
   paired_rounds
+  rm -f "$data/file.out" "$data/duckdb.out" "$data/polars.out"
   local -A wall_median cpu_median
   for tool in "${tools[@]}"; do
     wall_median[$tool]=$(median ${times[$tool]})
@@ -130,7 +168,8 @@ run_workload() {
   echo
   echo "| program | median s | processor s | batchcalc (both cores, file) is faster by | peak MiB |"
   echo "|---|---|---|---|---|"
-  for tool in both-file both-stdin one-file one-stdin floor floor-both mawk gawk miller python; do
+  for tool in both-file both-stdin one-file one-stdin floor floor-both file-out duckdb-1 \
+    "duckdb-$(nproc)" polars-1 "polars-$(nproc)" mawk gawk miller python; do
     [ -n "${times[$tool]:-}" ] || continue
     echo "| $tool | ${wall_median[$tool]} | ${cpu_median[$tool]} | $(ratio "${wall_median[$tool]}" "${wall_median[both-file]}")x | $(mib "${memory[$tool]}") |"
   done
@@ -178,8 +217,56 @@ run_options() {
   echo
 }
 
+# run_series NAME FORMULA FILE: batchcalc on the first 1, 2, 4, 8 and every core (taskset), to
+# /dev/null and to a file, paired; each time beside the ideal, the one-core time divided by the
+# cores, and the processor time beside the one-core processor time.
+run_series() {
+  local name=$1 formula=$2 file=$3 tool="build-bench/batchcalc '$2' $3" n
+  local counts=(1)
+  for n in 2 4 8; do ((n < $(nproc))) && counts+=("$n"); done
+  counts+=("$(nproc)")
+  local -A commands=()
+  for n in "${counts[@]}"; do
+    commands[null-$n]="taskset -c 0-$((n - 1)) $tool"
+    commands[file-$n]="taskset -c 0-$((n - 1)) $tool > $data/series.out"
+  done
+  local -A times cpu memory
+  paired_rounds
+  rm -f "$data/series.out"
+  local null_one file_one null_cpu_one file_cpu_one w c
+  null_one=$(median ${times[null-1]})
+  file_one=$(median ${times[file-1]})
+  null_cpu_one=$(median ${cpu[null-1]})
+  file_cpu_one=$(median ${cpu[file-1]})
+  echo "### Cores: $name ($(wc -l < "$file") rows, formula $formula)"
+  echo
+  echo "| cores | /dev/null s | ideal s | to ideal | processor to one core | to a file s | ideal s | to ideal | processor to one core | peak MiB |"
+  echo "|---|---|---|---|---|---|---|---|---|---|"
+  for n in "${counts[@]}"; do
+    local ideal_null ideal_file row="| $n"
+    ideal_null=$(awk -v t="$null_one" -v n="$n" 'BEGIN { printf "%.4f", t / n }')
+    ideal_file=$(awk -v t="$file_one" -v n="$n" 'BEGIN { printf "%.4f", t / n }')
+    w=$(median ${times[null-$n]})
+    c=$(median ${cpu[null-$n]})
+    row+=" | $w | $ideal_null | $(ratio "$w" "$ideal_null")x | $(ratio "$c" "$null_cpu_one")x"
+    w=$(median ${times[file-$n]})
+    c=$(median ${cpu[file-$n]})
+    row+=" | $w | $ideal_file | $(ratio "$w" "$ideal_file")x | $(ratio "$c" "$file_cpu_one")x"
+    echo "$row | $(mib "${memory[file-$n]}") |"
+  done
+  echo
+}
+
 echo "$(date -u +%Y-%m-%d), $(nproc) cores, $rounds paired rounds, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
+if [ "$series" = only ]; then
+  run_series "three numbers" "A+2*(B+3*C)" "$data/three.csv"
+  run_series "results of all 15 digits" "A+2*(B+3*C)" "$data/full.csv"
+  run_series "long fields" "A+2*(B+3*C)" "$data/long.csv"
+  run_series "26 numbers" "$wide_formula" "$data/wide.csv"
+  echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+  exit 0
+fi
 if [ "$options" = only ]; then
   run_options "$data/three.csv"
   echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -191,4 +278,10 @@ run_workload "results of all 15 digits" "A+2*(B+3*C)" "$data/full.csv" fast
 run_workload "long fields" "A+2*(B+3*C)" "$data/long.csv" subst15
 run_workload "26 numbers" "$wide_formula" "$data/wide.csv" none
 [ "$options" = no ] || run_options "$data/three.csv"
+if [ "$series" != no ]; then
+  run_series "three numbers" "A+2*(B+3*C)" "$data/three.csv"
+  run_series "results of all 15 digits" "A+2*(B+3*C)" "$data/full.csv"
+  run_series "long fields" "A+2*(B+3*C)" "$data/long.csv"
+  run_series "26 numbers" "$wide_formula" "$data/wide.csv"
+fi
 echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg)"

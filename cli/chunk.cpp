@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 #include "batch/full_stop.h"
@@ -15,10 +16,11 @@ ChunkReader::ChunkReader(std::FILE* stream, std::size_t input, std::size_t size)
     : stream_(stream), input_(input), size_(size) {}
 
 void ChunkReader::ReadBlock(Chunk& chunk) {
-  const std::size_t wanted = chunk.length + size_;
+  const std::size_t wanted = chunk.begin + chunk.length + size_;
   if (chunk.storage.size() < wanted) chunk.storage.resize(wanted);
   errno = 0;
-  const std::size_t got = std::fread(chunk.storage.data() + chunk.length, 1, size_, stream_);
+  const std::size_t got =
+      std::fread(chunk.storage.data() + chunk.begin + chunk.length, 1, size_, stream_);
   chunk.length += got;
   if (std::ferror(stream_)) {
     throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
@@ -29,8 +31,13 @@ void ChunkReader::ReadBlock(Chunk& chunk) {
 // The reading thread only finds the last line break of what it read; the lines are counted by the
 // workers, so that the part of the run that cannot be shared stays small.
 bool ChunkReader::Next(Chunk& chunk) {
-  if (chunk.storage.size() < carried_.size()) chunk.storage.resize(carried_.size());
-  carried_.copy(chunk.storage.data(), carried_.size());
+  // The carried bytes go in front of the aligned place where the reading goes on.
+  if (chunk.storage.size() < carried_.size() + kReadAlignment) {
+    chunk.storage.resize(carried_.size() + kReadAlignment);
+  }
+  const auto address = reinterpret_cast<std::uintptr_t>(chunk.storage.data()) + carried_.size();
+  chunk.begin = (kReadAlignment - address % kReadAlignment) % kReadAlignment;
+  carried_.copy(chunk.storage.data() + chunk.begin, carried_.size());
   chunk.length = carried_.size();
   carried_.clear();
   std::size_t searched = chunk.length;
@@ -40,7 +47,7 @@ bool ChunkReader::Next(Chunk& chunk) {
     ReadBlock(chunk);
   }
   if (at_start_ && chunk.Text().starts_with(kByteOrderMark)) {
-    chunk.storage.erase(0, kByteOrderMark.size());
+    chunk.begin += kByteOrderMark.size();
     chunk.length -= kByteOrderMark.size();
     byte_order_mark_ = true;
   }
@@ -69,7 +76,7 @@ void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk) {
   constexpr std::size_t kRoom = kLineRoom + kFileLineBreak.size();
   chunk.ClearResults();
   std::string& out = chunk.output;
-  std::size_t written = 0;
+  std::size_t& written = chunk.output_length;
   LineWalker lines(chunk.Text(), kFileLineBreak);
   for (std::string_view text; lines.Next(text);) {
     const std::size_t line = ++chunk.lines;
@@ -88,19 +95,17 @@ void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk) {
         chunk.notes.push_back({written, line, run.LastError()});
       }
     } catch (const CalcError& error) {
-      out.resize(written);
       chunk.notes.push_back({written, line, FieldNote(error)});
       chunk.stopped = true;
       return;
     } catch (...) {
       // Out of memory, maybe before the line's note: the lines before it are still written,
       // whole and each with its note.
-      out.resize(kept);
+      written = kept;
       chunk.failure = std::current_exception();
       return;
     }
   }
-  out.resize(written);
 }
 
 }  // namespace batchcalc::cli

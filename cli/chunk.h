@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -16,6 +17,10 @@ namespace batchcalc::cli {
 // About how many bytes of input make one chunk.
 inline constexpr std::size_t kChunkSize = 1 << 16;
 
+// Where every read lands a multiple of: the system copies into an unaligned buffer several times
+// slower, which on the reading thread would hold back every core.
+inline constexpr std::size_t kReadAlignment = 64;
+
 // A run of whole lines of one input, computed apart from the others so that several chunks can
 // be computed at once and written in order. Computing writes its output's length on every row, so
 // a chunk shares no cache line with what another thread writes, such as that thread's own run.
@@ -27,33 +32,47 @@ struct alignas(kCacheSpan) Chunk {
     std::string message;
   };
 
-  // Empties what computing writes, for a chunk read anew.
+  // Empties what computing writes, for a chunk read anew. The output's bytes stay as room for the
+  // next lines, which overwrite them.
   void ClearResults() {
-    output.clear();
+    output_length = 0;
     notes.clear();
     lines = 0;
     stopped = false;
     field_failed = false;
     failure = nullptr;
+    written_at_place = false;
+    write_error = 0;
+    written_end = 0;
   }
 
   // Whole lines, each ended by "\n" but maybe the input's last.
-  std::string_view Text() const { return {storage.data(), length}; }
+  std::string_view Text() const { return {storage.data() + begin, length}; }
 
-  // Holds Text() in its first `length` bytes. It only grows: a reused chunk is read into without
-  // clearing its bytes first, which would cost as much as the reading.
+  // The lines computed, each ended by "\n": one line per non-blank line.
+  std::string_view Output() const { return {output.data(), output_length}; }
+
+  // Holds Text() in `length` bytes from `begin`, placed so that the bytes read after the start of
+  // a line carried from the last chunk land aligned. It only grows: a reused chunk is read into
+  // without clearing its bytes first, which would cost as much as the reading.
   std::string storage;
+  std::size_t begin = 0;
   std::size_t length = 0;
   std::size_t input = 0;         // which input the lines come from
   bool starts_input = false;     // the lines begin with the input's first line
   bool byte_order_mark = false;  // the input began with a UTF-8 byte order mark
 
-  std::string output;          // one line per non-blank line, each ended by "\n"
+  std::string output;  // Output() in its first `output_length` bytes, then room
+  std::size_t output_length = 0;
   std::size_t lines = 0;       // how many lines were computed
   std::vector<Note> notes;     // why rows gave "error", when asked for
   bool stopped = false;        // a field could not be read: the last note says where
   bool field_failed = false;   // a field could not be read, and its row gave "error" instead
   std::exception_ptr failure;  // anything else that ended the computing, after `output`
+
+  bool written_at_place = false;  // Output() was written at its place in the output file
+  int write_error = 0;            // why that writing failed, 0 when it did not
+  std::uint64_t written_end = 0;  // where the bytes that it wrote end in the file
 };
 
 // Cuts a stream into chunks of whole lines of about `size` bytes; a longer line makes a larger

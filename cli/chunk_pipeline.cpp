@@ -78,7 +78,7 @@ void ChunkPipeline::InputOver() {
 std::unique_ptr<Chunk> ChunkPipeline::PopOldest() {
   std::unique_lock lock(mutex_);
   if (held_.empty()) return nullptr;
-  while (!held_.front().done) {
+  while (!OldestReady()) {
     if (next_to_take_ < held_.size()) {
       ComputeNext(lock, *here_);
     } else {
@@ -88,7 +88,13 @@ std::unique_ptr<Chunk> ChunkPipeline::PopOldest() {
   std::unique_ptr<Chunk> chunk = std::move(held_.front().chunk);
   held_.pop_front();
   --next_to_take_;
+  if (next_to_place_ > 0) --next_to_place_;
   return chunk;
+}
+
+bool ChunkPipeline::OldestReady() const {
+  const Held& oldest = held_.front();
+  return oldest.done && (!oldest.placed || oldest.written);
 }
 
 void ChunkPipeline::ComputeNext(std::unique_lock<std::mutex>& lock, ChunkComputer& run) {
@@ -99,6 +105,53 @@ void ChunkPipeline::ComputeNext(std::unique_lock<std::mutex>& lock, ChunkCompute
   lock.lock();
   held.done = true;
   work_done_.notify_all();
+  WritePlaced(lock);
+}
+
+void ChunkPipeline::PlaceFrom(const PlacedOutput& file, std::uint64_t offset) {
+  std::unique_lock lock(mutex_);
+  placed_file_ = &file;
+  placed_end_ = offset;
+  next_to_place_ = 0;
+  WritePlaced(lock);
+}
+
+std::uint64_t ChunkPipeline::StopPlacing() {
+  std::unique_lock lock(mutex_);
+  placed_file_ = nullptr;
+  work_done_.wait(lock, [this] { return writing_ == 0; });
+  return placed_end_;
+}
+
+void ChunkPipeline::WritePlaced(std::unique_lock<std::mutex>& lock) {
+  // A chunk's place is known once every chunk before it is placed; several threads may write at
+  // once, each a chunk of its own.
+  while (placed_file_ != nullptr && next_to_place_ < held_.size() && held_[next_to_place_].done) {
+    Held& held = held_[next_to_place_];
+    Chunk& chunk = *held.chunk;
+    if (!chunk.notes.empty() || chunk.stopped || chunk.failure) {
+      placed_file_ = nullptr;
+      return;
+    }
+    held.placed = true;
+    ++next_to_place_;
+    const std::uint64_t offset = placed_end_;
+    placed_end_ += chunk.output_length;
+    const PlacedOutput& file = *placed_file_;
+    ++writing_;
+    lock.unlock();
+    std::size_t written = 0;
+    const int error = file.WriteAt(chunk.Output(), offset, written);
+    lock.lock();
+    --writing_;
+    chunk.written_at_place = true;
+    chunk.write_error = error;
+    chunk.written_end = offset + written;
+    held.written = true;
+    // The chunks after a failed write are not written: the file ends where the failure stopped.
+    if (error != 0) placed_file_ = nullptr;
+    work_done_.notify_all();
+  }
 }
 
 std::unique_ptr<Chunk> ChunkPipeline::NewChunk() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/chunk.h"
+#include "cli/output.h"
 
 namespace batchcalc::cli {
 
@@ -44,14 +45,28 @@ class ChunkPipeline {
   // Takes back a chunk that has been written. NewChunk and Recycle belong to one thread.
   void Recycle(std::unique_ptr<Chunk> chunk);
 
+  // From now on each computed chunk is written to `file` at its place, from `offset` on, by the
+  // thread that computes it or the one that finds its place once the chunks before it are
+  // computed. That stops at the first chunk with a note, a stop or a failure, whose lines and
+  // messages are written in order again, as is every chunk after it, and at a failed write.
+  void PlaceFrom(const PlacedOutput& file, std::uint64_t offset);
+  // No chunk is given a place any more: waits for those being written, and says where the chunks
+  // given a place end.
+  std::uint64_t StopPlacing();
+
   // How the chunks are computed, before any worker copies it.
   const ChunkComputer& Planned() const { return *planned_; }
 
  private:
   struct Held {
     std::unique_ptr<Chunk> chunk;
-    bool done = false;
+    bool done = false;     // computed
+    bool placed = false;   // given a place, to be written there
+    bool written = false;  // at its place
   };
+
+  // The oldest chunk may be taken.
+  bool OldestReady() const;
 
   // Starts a worker for each core but this thread's.
   void StartWorkers();
@@ -59,12 +74,18 @@ class ChunkPipeline {
   void Work();
   // Computes the first chunk that no thread has taken with `run`, the lock released meanwhile.
   void ComputeNext(std::unique_lock<std::mutex>& lock, ChunkComputer& run);
+  // Writes the computed chunks whose places are known, the lock released while each is written.
+  void WritePlaced(std::unique_lock<std::mutex>& lock);
 
   mutable std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable work_done_;
   std::deque<Held> held_;         // oldest first
   std::size_t next_to_take_ = 0;  // index into held_ of the first chunk no thread has taken
+  const PlacedOutput* placed_file_ = nullptr;  // while chunks are written at their places
+  std::size_t next_to_place_ = 0;              // index into held_ of the first chunk not placed
+  std::uint64_t placed_end_ = 0;               // where the chunks placed end
+  std::size_t writing_ = 0;                    // how many placed chunks are being written
   const std::size_t capacity_;
   const unsigned cores_;
   bool input_over_ = false;

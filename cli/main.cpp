@@ -41,7 +41,10 @@ constexpr int kFailure = 2;  // a usage error, a file that cannot be read, a wri
 class Runner {
  public:
   Runner(const Options& options, std::unique_ptr<const ChunkComputer> computer, Output& output)
-      : options_(options), output_(output), pipeline_(std::move(computer), UsableCores()) {
+      : options_(options),
+        output_(output),
+        placed_file_(PlacedOutput::OfStandardOutput()),
+        pipeline_(std::move(computer), UsableCores()) {
     for (const std::string& name : options.files) names_.push_back(Input::DisplayName(name));
   }
 
@@ -63,6 +66,7 @@ class Runner {
       if (!chunk) break;
       Write(std::move(chunk));
     }
+    WriteInOrderAgain();
     output_.Flush();
     if (!Ended()) failure_ = read_failure;
     if (failure_) std::rethrow_exception(failure_);
@@ -101,33 +105,69 @@ class Runner {
     field_failed_ = field_failed_ || taken->field_failed;
     failure_ = taken->failure;
     pipeline_.Recycle(std::move(taken));
+    if (!Ended()) StartPlacing();
+  }
+
+  // A regular file is written by every thread, each chunk at its place, once the first chunk and
+  // the preamble are written.
+  void StartPlacing() {
+    if (!placed_file_ || placing_started_) return;
+    output_.Flush();
+    pipeline_.PlaceFrom(*placed_file_, placed_file_->Offset());
+    placing_started_ = true;
+    placing_ = true;
+  }
+
+  // The chunks from here on are written in order, after those written at their places.
+  void WriteInOrderAgain() {
+    if (!placing_) return;
+    placed_file_->GoOnFrom(pipeline_.StopPlacing());
+    placing_ = false;
   }
 
   void WriteLines(const Chunk& chunk) {
-    if (!started_) {
-      output_.Write(pipeline_.Planned().Preamble(chunk));
-      started_ = true;
-    }
     if (chunk.input != written_input_) {
       written_input_ = chunk.input;
       lines_written_ = 0;
     }
+    if (chunk.written_at_place) {
+      if (chunk.write_error != 0) {
+        // What later chunks wrote after the failure goes: the file holds the lines before it.
+        pipeline_.StopPlacing();
+        placed_file_->EndAt(chunk.written_end);
+        placing_ = false;
+        throw WriteError(chunk.write_error);
+      }
+    } else {
+      WriteInOrderAgain();
+      WriteInOrder(chunk);
+    }
+    lines_written_ += chunk.lines;
+  }
+
+  void WriteInOrder(const Chunk& chunk) {
+    if (!started_) {
+      output_.Write(pipeline_.Planned().Preamble(chunk));
+      started_ = true;
+    }
     std::size_t written = 0;
     for (const Chunk::Note& note : chunk.notes) {
-      output_.Write(std::string_view(chunk.output).substr(written, note.output_offset - written));
+      output_.Write(chunk.Output().substr(written, note.output_offset - written));
       output_.Flush();
       Message({names_[chunk.input], ":", std::to_string(lines_written_ + note.line), ": ",
                note.message});
       written = note.output_offset;
     }
-    output_.Write(std::string_view(chunk.output).substr(written));
-    lines_written_ += chunk.lines;
+    output_.Write(chunk.Output().substr(written));
   }
 
   const Options& options_;
   Output& output_;
   std::vector<std::string> names_;
+  const std::unique_ptr<const PlacedOutput> placed_file_;  // null: written in order alone
   ChunkPipeline pipeline_;
+  bool placing_started_ = false;   // chunks are written at their places from the second on
+  bool placing_ = false;           // and still are
   std::size_t written_input_ = 0;  // the input of the last chunk written
   std::size_t lines_written_ = 0;  // of that input, by the chunks written
   bool started_ = false;           // the output's preamble is written

@@ -9,19 +9,24 @@ namespace batchcalc::cli {
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 16;
+// A text at least this long, such as a chunk's lines, is written from where it lies rather than
+// copied into the block first.
+constexpr std::size_t kLongText = 1 << 12;
 
 }  // namespace
 
-WriteError::WriteError() : std::system_error(errno, std::generic_category(), "write error") {}
+WriteError::WriteError() : WriteError(errno) {}
+
+WriteError::WriteError(int error)
+    : std::system_error(error, std::generic_category(), "write error") {}
 
 void Output::Write(std::string_view text) {
-  if (buffer_.size() + text.size() < kBlockSize) {
+  if (text.size() < kLongText && buffer_.size() + text.size() < kBlockSize) {
     buffer_ += text;
     return;
   }
-  WriteThrough(buffer_);
+  if (!WriteStandard(stdout, buffer_, text)) throw WriteError();
   buffer_.clear();
-  WriteThrough(text);
 }
 
 void Output::Flush() {

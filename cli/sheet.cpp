@@ -75,6 +75,12 @@ std::string SheetComputer::Preamble(const Chunk& first) const {
 
 void SheetComputer::Compute(Chunk& chunk) {
   chunk.ClearResults();
+  chunk.output.clear();
+  ComputeLines(chunk);
+  chunk.output_length = chunk.output.size();
+}
+
+void SheetComputer::ComputeLines(Chunk& chunk) {
   LineWalker lines(chunk.Text(), kFileLineBreak);
   std::string_view line;
   if (sheet_.header && chunk.starts_input && lines.Next(line)) ++chunk.lines;

@@ -44,4 +44,8 @@ bool WriteStandard(std::FILE* stream, std::string_view text) {
   return true;
 }
 
+bool WriteStandard(std::FILE* stream, std::string_view first, std::string_view second) {
+  return WriteStandard(stream, first) && WriteStandard(stream, second);
+}
+
 }  // namespace batchcalc::cli

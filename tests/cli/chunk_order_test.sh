@@ -18,9 +18,14 @@ if ! [[ "$chunk_size" =~ ^[1-9][0-9]*$ ]]; then
 fi
 failures=0
 
-# On one core the reading thread computes each chunk itself; natively, that way is run too.
+# On one core the reading thread computes each chunk itself; natively, that way is run too. Into a
+# regular file every thread writes its chunks at their places; through a pipe, or after what the
+# file already holds, the lines must come out the same.
 ways=("all cores")
-if [ "${#emulator[@]}" -eq 0 ] && command -v taskset > /dev/null; then ways+=("one core"); fi
+if [ "${#emulator[@]}" -eq 0 ]; then
+  ways+=("through a pipe" "after a line in the file")
+  command -v taskset > /dev/null && ways+=("one core")
+fi
 
 # run NAME EXPECTED_STATUS EXPECTED_FILE ARGS...: standard output and error go to one file, so the
 # place of every note among the lines is compared too.
@@ -28,12 +33,14 @@ run() {
   local name=$1 status=$2 expected=$3 way got_status
   shift 3
   for way in "${ways[@]}"; do
-    if [ "$way" = "one core" ]; then
-      taskset -c 0 "${tool[@]}" "$@" > got 2>&1
-    else
-      "${tool[@]}" "$@" > got 2>&1
-    fi
-    got_status=$?
+    case $way in
+      "one core") taskset -c 0 "${tool[@]}" "$@" > got 2>&1 ;;
+      "through a pipe") "${tool[@]}" "$@" 2>&1 | cat > got ;;
+      "after a line in the file") { echo before; "${tool[@]}" "$@"; } > got 2>&1 ;;
+      *) "${tool[@]}" "$@" > got 2>&1 ;;
+    esac
+    got_status=${PIPESTATUS[0]}
+    [ "$way" = "after a line in the file" ] && sed -i '1{/^before$/d}' got
     # Wine may print its own diagnostics; only the tool's lines are compared.
     sed -i '/^[0-9a-f]\{4\}:\(err\|fixme\|warn\):/d' got
     if [ "$got_status" != "$status" ] || ! cmp -s got "$expected"; then
@@ -77,6 +84,26 @@ awk -v failing="$failing" -v stop="$stop" '
   NR in fails { print "error"; print "rows:" NR ": 被0除错误"; next }
   { print NR }' numbers > expected
 run "notes in place and a stop across chunks" 1 expected -v 'A/B' rows
+
+# A note after chunks written at their places: the chunks after it are written in order again.
+late=$(($(last_line_of_chunk 4) + 1))
+awk -v late="$late" 'NR == late { print NR ",0"; next } { print $0 ",1" }' numbers > late_rows
+awk -v late="$late" 'NR == late { print "error"; print "late_rows:" NR ": 被0除错误"; next }
+  { print }' numbers > expected
+run "a note after many chunks" 0 expected -v 'A/B' late_rows
+
+# A file that can grow only so far: it holds the output's first bytes up to its limit, whichever
+# thread wrote the bytes after them, and the tool says why it stopped.
+if [ "${#emulator[@]}" -eq 0 ]; then
+  limit=$((3 * chunk_size / 1024))  # in KiB, which is what ulimit counts here
+  status=$(ulimit -f "$limit"; trap '' XFSZ
+           "${tool[@]}" A numbers > limited 2> err; echo $?)
+  if [ "$status" != 2 ] || ! head -c $((limit * 1024)) numbers | cmp -s - limited ||
+     [ "$(cat err)" != "$(basename "${tool[-1]}"): write error: File too large" ]; then
+    failures=$((failures + 1))
+    echo "FAIL a file too large: status $status, $(wc -c < limited) bytes, $(cat err)"
+  fi
+fi
 
 [ "$failures" -eq 0 ] && echo "passed"
 [ "$failures" -eq 0 ]

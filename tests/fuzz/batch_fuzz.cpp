@@ -96,7 +96,7 @@ Run RunLikeTheTool(const Input& input) {
       run.notes.push_back(note);
     }
     lines_before += breaks;
-    run.output += chunk.output;
+    run.output += chunk.Output();
     run.stopped = chunk.stopped;
   }
   return run;

@@ -77,7 +77,7 @@ Run RunLikeTheTool(const Input& input) {
     Require(chunk.failure == nullptr, "no failure but a field");
     if (first) run.output += computer->Preamble(chunk);
     first = false;
-    run.output += chunk.output;
+    run.output += chunk.Output();
     run.notes += chunk.notes.size();
     run.stopped = chunk.stopped;
     run.field_failed = run.field_failed || chunk.field_failed;
