@@ -52,6 +52,12 @@ recipe=$(shown_recipe "$root/README.md")
 # The same without this machine (`1/:`), for the case where every other machine is lost.
 others_only=${recipe/,1\/:/}
 [ "$others_only" != "$recipe" ] || fail "the recipe has no ,1/: for this machine: [$recipe]"
+# The README's form that keeps each piece in a file of its own, and the line that joins them.
+resumable=$(sed -n '/^ *parallel .*--results /,/< rows\.csv$/p' "$root/README.md" | sed 's/^ *//')
+resumable=${resumable/,1\/:/}
+join_pieces=$(sed -n 's/^ *\(ls pieces .*> results\.txt\)$/\1/p' "$root/README.md")
+[ -n "$resumable" ] && [ -n "$join_pieces" ] ||
+  fail "README.md shows no form that keeps each piece: [$resumable] [$join_pieces]"
 
 # --- host1 and host2 ----------------------------------------------------------------------------
 user=$(id -un)
@@ -207,10 +213,10 @@ for _ in $(seq 90); do cat some.csv; done > good.csv
   { echo "FAIL: one run does not give the rows this test needs"; exit 1; }
 mkdir bin
 cp "$tool" bin/batchcalc
-# run RECIPE ROWS: the recipe in a folder of its own, batchcalc on the PATH as once installed, in
-# the background.
+# run RECIPE [ROWS]: the recipe in a folder of its own (with ROWS, a new one), batchcalc on the
+# PATH as once installed, in the background.
 run() {
-  rm -rf here && mkdir here && ln "$2" here/rows.csv || exit 1
+  if [ $# -gt 1 ]; then rm -rf here && mkdir here && ln "$2" here/rows.csv || exit 1; fi
   (cd here && PATH=$work/bin:$PATH exec bash -c "$1" 2> errors) &
   recipe_pid=$!
 }
@@ -304,6 +310,31 @@ if [ "$status" -eq 0 ] || cmp -s here/results.txt whole || [ -z "$failed" ] ||
    [ "$(grep '^piece ' here/errors)" != "$failed" ]; then
   fail "both others lost: status $status, $(wc -l < here/results.txt) lines; pieces: $(pieces);" \
     "$(grep -v '^ssh: ' here/errors | head -5)"
+fi
+
+# Each piece in a file of its own: after the same loss, --resume-failed computes only the failed
+# pieces again, and the pieces joined are every row in order.
+start host1
+start host2
+run "$resumable" good.csv
+lose_during_piece host2 host1
+finished
+status=$?
+failed=$(pieces | awk '$3 != 0 || $4 != 0 { print $1 }')
+[ "$status" -ne 0 ] && [ -n "$failed" ] ||
+  fail "each piece in a file, both others lost: status $status; pieces: $(pieces)"
+start host1
+start host2
+logged=$(wc -l < here/pieces.log)
+run "${resumable/--joblog pieces.log /--joblog pieces.log --resume-failed }"
+finished
+status=$?
+redone=$(tail -n +$((logged + 1)) here/pieces.log | cut -f1 | sort -n)
+(cd here && bash -c "$join_pieces")
+echo "each piece in a file: pieces $(echo $failed) failed, then $(echo $redone) were computed again"
+if [ "$status" -ne 0 ] || [ "$redone" != "$failed" ] || ! cmp -s here/results.txt whole; then
+  fail "--resume-failed: status $status; failed $(echo $failed), computed again $(echo $redone);" \
+    "$(cmp here/results.txt whole 2>&1)"
 fi
 
 echo "parallel ran the recipe through ssh to host1 and host2 ($mode) as $user"
