@@ -5,9 +5,11 @@
 # host1 and host2 each have an sshd of the test's own, with keys made for the test: in a network
 # namespace of its own with an address of its own (and a home folder of its own) where the system
 # allows it, else at a port of its own on 127.0.0.1. ssh finds them through a configuration file
-# that parallel's ssh command names. The cases: both up; host2 down from the start; host2 lost
-# while a piece runs on it; both lost with this machine not in the list; a field that cannot be
-# read.
+# that parallel's ssh command names, with the README's settings for a machine that stops
+# answering, in seconds instead of tens of seconds. The cases: both up; a field that cannot be
+# read; host2 down from the start; host2 lost while a piece runs on it; host2 no longer answering
+# while a piece runs on it; both lost with this machine not in the list; the same with each piece
+# in a file of its own, then finished with --resume-failed.
 # usage: parallel_ssh_test.sh BATCHCALC
 set -u
 tool=$(realpath "$1")
@@ -52,6 +54,12 @@ recipe=$(shown_recipe "$root/README.md")
 # The same without this machine (`1/:`), for the case where every other machine is lost.
 others_only=${recipe/,1\/:/}
 [ "$others_only" != "$recipe" ] || fail "the recipe has no ,1/: for this machine: [$recipe]"
+# The README's form that keeps each piece in a file of its own, and the line that joins them.
+resumable=$(sed -n '/^ *parallel .*--results /,/< rows\.csv$/p' "$root/README.md" | sed 's/^ *//')
+resumable=${resumable/,1\/:/}
+join_pieces=$(sed -n 's/^ *\(ls pieces .*> results\.txt\)$/\1/p' "$root/README.md")
+[ -n "$resumable" ] && [ -n "$join_pieces" ] ||
+  fail "README.md shows no form that keeps each piece: [$resumable] [$join_pieces]"
 
 # --- host1 and host2 ----------------------------------------------------------------------------
 user=$(id -un)
@@ -132,6 +140,9 @@ Host host1 host2
   StrictHostKeyChecking yes
   BatchMode yes
   LogLevel ERROR
+  ServerAliveInterval 1
+  ServerAliveCountMax 2
+  ConnectTimeout 2
 CONFIG
 echo "batchcalc-test-host $(cut -d' ' -f1,2 host_key.pub)" > known_hosts
 export PARALLEL_SSH="ssh -F $work/ssh_config"
@@ -162,20 +173,26 @@ below() {
     { parent[$1] = $2 }
     END { for (p in parent) { q = p; while (q != top && q in parent) q = parent[q]; if (q == top) print p } }'
 }
-# lose HOST: its sshd and every session it runs, stopped first so that none finishes or starts
-# another in between, then killed.
-lose() {
-  local host=$1 stopped= found
+# freeze HOST: its sshd and every session it runs stopped, as a machine that no longer answers;
+# none finishes or starts another in between.
+declare -A frozen
+freeze() {
+  local host=$1 found
+  frozen[$host]=
   kill -STOP "${sshd_pid[$host]}"
   found=$(below "${sshd_pid[$host]}")
-  until [ "$found" = "$stopped" ]; do
-    stopped=$found
-    kill -STOP $stopped 2> /dev/null
+  until [ "$found" = "${frozen[$host]}" ]; do
+    frozen[$host]=$found
+    kill -STOP ${frozen[$host]} 2> /dev/null
     found=$(below "${sshd_pid[$host]}")
   done
-  kill -KILL $stopped 2> /dev/null
-  wait "${sshd_pid[$host]}" 2> /dev/null
-  sshd_pid[$host]=
+}
+# lose HOST: frozen, then killed.
+lose() {
+  freeze "$1"
+  kill -KILL ${frozen[$1]} 2> /dev/null
+  wait "${sshd_pid[$1]}" 2> /dev/null
+  sshd_pid[$1]=
 }
 # piece_on HOST: the process id of a piece that batchcalc computes on HOST, if any.
 piece_on() {
@@ -207,10 +224,10 @@ for _ in $(seq 90); do cat some.csv; done > good.csv
   { echo "FAIL: one run does not give the rows this test needs"; exit 1; }
 mkdir bin
 cp "$tool" bin/batchcalc
-# run RECIPE ROWS: the recipe in a folder of its own, batchcalc on the PATH as once installed, in
-# the background.
+# run RECIPE [ROWS]: the recipe in a folder of its own (with ROWS, a new one), batchcalc on the
+# PATH as once installed, in the background.
 run() {
-  rm -rf here && mkdir here && ln "$2" here/rows.csv || exit 1
+  if [ $# -gt 1 ]; then rm -rf here && mkdir here && ln "$2" here/rows.csv || exit 1; fi
   (cd here && PATH=$work/bin:$PATH exec bash -c "$1" 2> errors) &
   recipe_pid=$!
 }
@@ -218,16 +235,18 @@ run() {
 finished() {
   wait "$recipe_pid"
 }
-# lose_during_piece HOST...: waits until a piece runs on the first HOST, then loses each HOST.
-lose_during_piece() {
-  local piece=
+# during_piece ACTION HOST...: waits until a piece runs on the first HOST, then does ACTION to
+# each HOST.
+during_piece() {
+  local action=$1 piece=
+  shift
   until [ -n "$piece" ] && kill -STOP "$piece" 2> /dev/null; do
     kill -0 "$recipe_pid" 2> /dev/null || { fail "no piece was seen running on $1"; return; }
     piece=$(piece_on "$1")
     [ -n "$piece" ] || sleep 0.01
   done
   local host
-  for host in "$@"; do lose "$host"; done
+  for host in "$@"; do "$action" "$host"; done
 }
 # The pieces of the last run as SEQ HOST EXITVAL SIGNAL SEND, from the recipe's joblog.
 pieces() {
@@ -288,15 +307,24 @@ whole_rows "host2 down from the start" $?
 
 start host2
 run "$recipe" good.csv
-lose_during_piece host2
+during_piece lose host2
 finished
 whole_rows "host2 lost during a piece" $?
+
+# A machine that no longer answers, its connections left open, as with its cable pulled: ssh
+# gives up on it after the ServerAliveInterval and ConnectTimeout of its configuration.
+start host2
+run "$recipe" good.csv
+during_piece freeze host2
+finished
+whole_rows "host2 no longer answering during a piece" $?
+lose host2
 
 # With this machine not in the list and both others lost, the run cannot finish: it fails and
 # names the pieces that failed, those the joblog gives as failed.
 start host2
 run "$others_only" good.csv
-lose_during_piece host2 host1
+during_piece lose host2 host1
 finished
 status=$?
 failed=$(pieces | awk '$3 != 0 || $4 != 0 { print "piece " $1 " failed on " $2 }')
@@ -304,6 +332,31 @@ if [ "$status" -eq 0 ] || cmp -s here/results.txt whole || [ -z "$failed" ] ||
    [ "$(grep '^piece ' here/errors)" != "$failed" ]; then
   fail "both others lost: status $status, $(wc -l < here/results.txt) lines; pieces: $(pieces);" \
     "$(grep -v '^ssh: ' here/errors | head -5)"
+fi
+
+# Each piece in a file of its own: after the same loss, --resume-failed computes only the failed
+# pieces again, and the pieces joined are every row in order.
+start host1
+start host2
+run "$resumable" good.csv
+during_piece lose host2 host1
+finished
+status=$?
+failed=$(pieces | awk '$3 != 0 || $4 != 0 { print $1 }')
+[ "$status" -ne 0 ] && [ -n "$failed" ] ||
+  fail "each piece in a file, both others lost: status $status; pieces: $(pieces)"
+start host1
+start host2
+logged=$(wc -l < here/pieces.log)
+run "${resumable/--joblog pieces.log /--joblog pieces.log --resume-failed }"
+finished
+status=$?
+redone=$(tail -n +$((logged + 1)) here/pieces.log | cut -f1 | sort -n)
+(cd here && bash -c "$join_pieces")
+echo "each piece in a file: pieces $(echo $failed) failed, then $(echo $redone) were computed again"
+if [ "$status" -ne 0 ] || [ "$redone" != "$failed" ] || ! cmp -s here/results.txt whole; then
+  fail "--resume-failed: status $status; failed $(echo $failed), computed again $(echo $redone);" \
+    "$(cmp here/results.txt whole 2>&1)"
 fi
 
 echo "parallel ran the recipe through ssh to host1 and host2 ($mode) as $user"
