@@ -4,6 +4,12 @@
 
 namespace batchcalc {
 
+UnreadableRow::UnreadableRow(const CalcError& error, std::size_t offset, std::size_t length)
+    : CalcError(error), line_offset(offset), line_length(length) {
+  const auto* conversion = dynamic_cast<const ConversionError*>(&error);
+  box_message = conversion != nullptr ? conversion->ShortMessageInCharacters() : error.what();
+}
+
 void RunBatchOnText(std::string_view input_text, std::string_view formula,
                     std::string_view line_break, std::string& output_text) {
   output_text.clear();

@@ -16,9 +16,11 @@ class BatchRun;
 // row to mend.
 class UnreadableRow : public CalcError {
  public:
-  UnreadableRow(const CalcError& error, std::size_t offset, std::size_t length)
-      : CalcError(error), line_offset(offset), line_length(length) {}
+  UnreadableRow(const CalcError& error, std::size_t offset, std::size_t length);
 
+  // The message as a box's error shows it: a field of more than 200 characters is quoted by its
+  // first 200 and its length (ConversionError::ShortMessageInCharacters), any other as what().
+  std::string box_message;
   std::size_t line_offset;
   std::size_t line_length;
 };

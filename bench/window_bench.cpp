@@ -1,17 +1,19 @@
-// Measures the window with a large paste: the paste button with N rows of three numbers on the
-// clipboard, then the batch button until the output box shows the result. Prints the figures.
-// usage: window_bench [ROWS]   (default 1000000)
+// Measures the real window at work on many rows: the paste button with N rows of three numbers on
+// the clipboard, the batch button, the copy button and one key typed at the end of the input box,
+// each until the window has painted. Then the steps of the batch button one by one, to tell the
+// program's own conversions and copies from the text boxes' work. Prints one table line per size.
+// usage: window_bench [ROWS...]   (default 10000 100000 1000000)
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "batch/box_batch.h"
 #include "tests/win/window_test_support.h"
 #include "wide/wide_text.h"
-#include "win/app_title.h"
 #include "win/main_layout.h"
 #include "win/main_window.h"
 #include "win/window_text.h"
@@ -19,11 +21,15 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using batchcalc::win::TForm_main;
+
+constexpr char kFormula[] = "A+2*(B+3*C)";
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Rows as the input box holds them, each ending in CR LF.
 std::wstring Rows(long count) {
   std::wstring rows;
   for (long k = 0; k < count; ++k) {
@@ -33,38 +39,83 @@ std::wstring Rows(long count) {
   return rows;
 }
 
+// The seconds a click on `button` takes until the window has painted what it changed.
+double TimedClick(const TForm_main& form, batchcalc::win::ControlId button) {
+  const auto start = Clock::now();
+  SendMessageW(form.Control(button), BM_CLICK, 0, 0);
+  batchcalc::win::testing::PumpMessages(form.Handle());
+  UpdateWindow(form.Handle());
+  return SecondsSince(start);
+}
+
+// The seconds one character typed at the end of the input box takes until it is painted.
+double TimedKey(const TForm_main& form) {
+  const HWND box = form.Control(batchcalc::win::kMmo1);
+  SetFocus(box);
+  SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+  batchcalc::win::testing::PumpMessages(form.Handle());
+  const auto start = Clock::now();
+  batchcalc::win::testing::PressKey(form.Handle(), box, '7');
+  batchcalc::win::testing::PumpMessages(form.Handle());
+  UpdateWindow(form.Handle());
+  return SecondsSince(start);
+}
+
+struct Steps {
+  double read_box = 0;  // the input box's text into the program (WM_GETTEXT)
+  double to_utf8 = 0;
+  double core = 0;  // the batch run over the text
+  double to_utf16 = 0;
+  double fill_box = 0;  // the output box takes the text (WM_SETTEXT)
+};
+
+// The batch button's steps one by one, as it takes them.
+Steps TimedSteps(const TForm_main& form) {
+  Steps steps;
+  auto start = Clock::now();
+  const std::wstring box_text = batchcalc::win::WindowText(form.Control(batchcalc::win::kMmo1));
+  steps.read_box = SecondsSince(start);
+  start = Clock::now();
+  const std::string input = batchcalc::wide::ToUtf8(box_text);
+  steps.to_utf8 = SecondsSince(start);
+  std::string output;
+  start = Clock::now();
+  batchcalc::RunBatchOnBoxText(input, kFormula, output);
+  steps.core = SecondsSince(start);
+  start = Clock::now();
+  const std::wstring results = batchcalc::wide::ToWide(output);
+  steps.to_utf16 = SecondsSince(start);
+  start = Clock::now();
+  batchcalc::win::ReplaceWindowText(form.Control(batchcalc::win::kMmo2), results);
+  steps.fill_box = SecondsSince(start);
+  return steps;
+}
+
+void Measure(long rows) {
+  using namespace batchcalc::win;
+  testing::SetClipboard(Rows(rows));
+  const auto form = testing::ShowMainWindow();
+  SendMessageW(form->Control(kEdt1), WM_SETTEXT, 0,
+               reinterpret_cast<LPARAM>(batchcalc::wide::ToWide(kFormula).c_str()));
+  const double paste = TimedClick(*form, kBtn1);
+  const double run = TimedClick(*form, kBtn3);
+  const double copy = TimedClick(*form, kBtn2);
+  const double key = TimedKey(*form);
+  const Steps steps = TimedSteps(*form);
+  std::printf("%8ld %8.3f %8.3f %8.3f %8.3f | %9.3f %8.3f %8.3f %8.3f %8.3f\n", rows, paste, run,
+              copy, key, steps.read_box, steps.to_utf8, steps.core, steps.to_utf16, steps.fill_box);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  using namespace batchcalc::win;
-  const long count = argc > 1 ? std::wcstol(argv[1], nullptr, 10) : 1000000;
-  const std::wstring rows = Rows(count);
-  testing::SetClipboard(rows);
-  const auto form = testing::ShowMainWindow();
-  SendMessageW(form->Control(kEdt1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"A+2*(B+3*C)"));
-
-  auto start = Clock::now();
-  SendMessageW(form->Control(kBtn1), BM_CLICK, 0, 0);
-  UpdateWindow(form->Handle());
-  const double paste = SecondsSince(start);
-
-  start = Clock::now();
-  SendMessageW(form->Control(kBtn3), BM_CLICK, 0, 0);
-  UpdateWindow(form->Handle());
-  const double run = SecondsSince(start);
-
-  // The same run without the window, to tell the core's share from the text box's.
-  const std::string input = batchcalc::wide::ToUtf8(WindowText(form->Control(kMmo1)));
-  std::string output;
-  start = Clock::now();
-  batchcalc::RunBatchOnBoxText(input, "A+2*(B+3*C)", output);
-  const double core = SecondsSince(start);
-
-  const auto lines = SendMessageW(form->Control(kMmo2), EM_GETLINECOUNT, 0, 0);
-  std::printf("rows: %ld (%zu characters)\n", count, rows.size());
-  std::printf("paste button, clipboard to input box: %.3f s\n", paste);
-  std::printf("batch button, click to output shown: %.3f s (output box lines: %ld)\n", run,
-              static_cast<long>(lines));
-  std::printf("of which the batch run over the text alone: %.3f s\n", core);
+  std::vector<long> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::wcstol(argv[i], nullptr, 10));
+  if (sizes.empty()) sizes = {10000, 100000, 1000000};
+  std::printf("seconds per step; the batch button's steps on the right\n");
+  std::printf("%8s %8s %8s %8s %8s | %9s %8s %8s %8s %8s\n", "rows", "paste", "run", "copy", "key",
+              "read box", "to UTF-8", "core", "to UTF16", "fill box");
+  for (const long rows : sizes) Measure(rows);
   return 0;
 }

@@ -20,16 +20,50 @@ std::string Quoted(std::string_view text) {
   return message;
 }
 
+// The UTF-16 code units of a UTF-8 character from its first byte: two for one of four bytes,
+// none for a byte that continues a character.
+std::size_t Utf16Units(char byte) {
+  const auto b = static_cast<unsigned char>(byte);
+  if ((b & 0xC0) == 0x80) return 0;
+  return b >= 0xF0 ? 2 : 1;
+}
+
+std::size_t Utf16Length(std::string_view text) {
+  std::size_t units = 0;
+  for (const char c : text) units += Utf16Units(c);
+  return units;
+}
+
+// The longest start of `text` of whole characters that is at most `units` UTF-16 code units.
+std::string_view FirstCharacters(std::string_view text, std::size_t units) {
+  std::size_t counted = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    counted += Utf16Units(text[at]);
+    if (counted > units) return text.substr(0, at);
+  }
+  return text;
+}
+
+// A UTF-8 character takes at most 4 bytes.
+constexpr std::size_t kMaxCharacterBytes = 4;
+
 }  // namespace
 
 ConversionError::ConversionError(std::string_view text)
     : CalcError(Quoted(text) + kNotANumber),
-      start_(text.size() > kQuotedBytes ? text.substr(0, kQuotedBytes) : std::string_view()),
-      size_(text.size()) {}
+      start_(text.size() > kQuotedBytes ? text.substr(0, kQuotedBytes * kMaxCharacterBytes)
+                                        : std::string_view()),
+      size_(text.size()),
+      characters_(Utf16Length(text)) {}
 
 std::string ConversionError::ShortMessage() const {
   if (size_ <= kQuotedBytes) return what();
-  return CutMessage(start_, kQuotedBytes, size_, "bytes");
+  return CutMessage(std::string_view(start_).substr(0, kQuotedBytes), kQuotedBytes, size_, "bytes");
+}
+
+std::string ConversionError::ShortMessageInCharacters() const {
+  if (characters_ <= kQuotedBytes) return what();
+  return CutMessage(FirstCharacters(start_, kQuotedBytes), kQuotedBytes, characters_, "characters");
 }
 
 std::string ConversionError::CutMessage(std::string_view start, std::size_t quoted,

@@ -31,6 +31,11 @@ class ConversionError : public CalcError {
   //   "'<200 bytes>' (the first 200 of 5000000 bytes) is not a valid floating point value"
   std::string ShortMessage() const;
 
+  // The same counting characters (UTF-16 code units) as the window's and the page's boxes do,
+  // for a UTF-8 text: a field of at most kQuotedBytes characters keeps what(), Chinese included.
+  //   "'<200 characters>' (the first 200 of 100001 characters) is not a valid floating point value"
+  std::string ShortMessageInCharacters() const;
+
   // The message of a text of which only `start`, its first `quoted` units, is quoted, with its
   // length in those units: CutMessage("12", 2, 5, "characters") ->
   //   "'12' (the first 2 of 5 characters) is not a valid floating point value"
@@ -40,8 +45,11 @@ class ConversionError : public CalcError {
   static constexpr std::size_t kQuotedBytes = 200;
 
  private:
-  std::string start_;  // the text's first kQuotedBytes bytes, when it is longer
+  // The text's first bytes, enough for kQuotedBytes characters, when it is longer than
+  // kQuotedBytes bytes.
+  std::string start_;
   std::size_t size_;
+  std::size_t characters_;
 };
 
 // Raised when a value beyond the Double range would be stored.

@@ -192,18 +192,22 @@ int Fail(std::string_view program_name, std::string_view why) {
 
 }  // namespace
 
-int Main(std::string_view program_name,
-         const std::function<std::vector<std::string>()>& arguments) {
+int Main(const Shell& shell, const std::function<CommandLine()>& command_line) {
+  std::string_view program_name = shell.program_name;
+  std::string started_as;
   try {
-    Options options = ParseArguments(arguments());
+    CommandLine read = command_line();
+    started_as = std::move(read.program_name);
+    program_name = started_as;
+    Options options = ParseArguments(read.arguments);
     Output output;
     switch (options.action) {
       case Options::Action::kShowHelp:
-        output.Write(HelpText(program_name));
+        output.Write(HelpText(program_name, shell.quote));
         output.Flush();
         return kSuccess;
       case Options::Action::kShowVersion:
-        output.Write(VersionText());
+        output.Write(VersionText(program_name));
         output.Flush();
         return kSuccess;
       case Options::Action::kRun:

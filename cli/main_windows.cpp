@@ -11,6 +11,9 @@
 
 namespace {
 
+// The command prompt keeps single quotes: a formula with spaces or < > | & stands in double ones.
+constexpr batchcalc::cli::Shell kShell = {"batchcalc-cli", '"'};
+
 // The name as started, without its folder and without the extension that Windows finds the
 // program without: "C:\\BatchCalc\\batchcalc-cli.EXE" -> "batchcalc-cli".
 std::wstring_view ProgramName(std::wstring_view started_as) {
@@ -23,7 +26,7 @@ std::wstring_view ProgramName(std::wstring_view started_as) {
                            static_cast<int>(kExtension.size()), TRUE) == CSTR_EQUAL) {
     name.remove_suffix(kExtension.size());
   }
-  return name.empty() ? L"batchcalc-cli" : name;
+  return name;
 }
 
 }  // namespace
@@ -34,9 +37,14 @@ int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
-  return batchcalc::cli::Main(batchcalc::wide::ToUtf8(ProgramName(argc > 0 ? argv[0] : L"")), [&] {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(batchcalc::wide::ToUtf8(argv[i]));
-    return args;
+  // Converted inside Main, which reports a name or an argument that is not valid UTF-16.
+  return batchcalc::cli::Main(kShell, [&] {
+    batchcalc::cli::CommandLine command_line;
+    const std::wstring_view name = ProgramName(argc > 0 ? argv[0] : L"");
+    command_line.program_name =
+        name.empty() ? std::string(kShell.program_name) : batchcalc::wide::ToUtf8(name);
+    for (int i = 1; i < argc; ++i)
+      command_line.arguments.push_back(batchcalc::wide::ToUtf8(argv[i]));
+    return command_line;
   });
 }

@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,7 @@ namespace batchcalc::cli {
 
 namespace {
 
+// The examples quote their formulas between ` marks, which the help shows as the shell's quote.
 constexpr char kHelp[] =
     "       batchcalc [OPTIONS] -e FORMULA [-e FORMULA...] [--] [FILE...]\n"
     "\n"
@@ -28,9 +30,9 @@ constexpr char kHelp[] =
     "is\n"
     "                           the tab: -d tab\n"
     "  -H, --header             the first line of each FILE is a header, not computed; the\n"
-    "                           output starts with one header line: -H 'A+B'\n"
+    "                           output starts with one header line: -H `A+B`\n"
     "  -a, --append             write every line as read, then the delimiter and its results,\n"
-    "                           blank lines included, each with its own line break: -a 'B*C'\n"
+    "                           blank lines included, each with its own line break: -a `B*C`\n"
     "      --decimals N         write every result with exactly N digits after the point (0 to\n"
     "                           15), rounded half away from zero: --decimals 2 gives 1.01 for\n"
     "                           1.005\n"
@@ -41,7 +43,7 @@ constexpr char kHelp[] =
     "  -h, --help               show this help and exit\n"
     "      --version            show the version and exit\n"
     "\n"
-    "A file from Excel: batchcalc -H -a -d tab --decimals 2 'B*C' prices.txt\n"
+    "A file from Excel: batchcalc -H -a -d tab --decimals 2 `B*C` prices.txt\n"
     "A formula that starts with \"-\" follows \"--\": batchcalc -- -A+B data.csv\n"
     "Exit status: 0 when every row was read, 1 when a field was not a number, 2 for a usage "
     "error,\n"
@@ -142,10 +144,14 @@ std::string NamedAs(std::string_view text, std::string_view program_name) {
   }
 }
 
-std::string HelpText(std::string_view program_name) {
-  return NamedAs(std::string(kUsage) + kHelp, program_name);
+std::string HelpText(std::string_view program_name, char quote) {
+  std::string help = NamedAs(std::string(kUsage) + kHelp, program_name);
+  std::replace(help.begin(), help.end(), '`', quote);
+  return help;
 }
 
-std::string VersionText() { return std::string("batchcalc ") + BATCHCALC_VERSION_TEXT + '\n'; }
+std::string VersionText(std::string_view program_name) {
+  return std::string(program_name) + ' ' + BATCHCALC_VERSION_TEXT + '\n';
+}
 
 }  // namespace batchcalc::cli

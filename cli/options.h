@@ -63,8 +63,10 @@ char ParseDelimiter(const std::string& text);
 // "batchcalc-cli") -> "usage: batchcalc-cli -v\n".
 std::string NamedAs(std::string_view text, std::string_view program_name);
 
-// What --help and --version show; the help names the tool `program_name`.
-std::string HelpText(std::string_view program_name);
-std::string VersionText();
+// What --help and --version show for the tool started as `program_name`; the help's examples
+// quote formulas with `quote`, as the shell needs: (batchcalc-cli, '"') shows
+// batchcalc-cli -H -a -d tab --decimals 2 "B*C" prices.txt.
+std::string HelpText(std::string_view program_name, char quote);
+std::string VersionText(std::string_view program_name);
 
 }  // namespace batchcalc::cli

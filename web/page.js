@@ -29,8 +29,14 @@ function startWorker() {
 const utf8Encoder = new TextEncoder();
 const utf8Decoder = new TextDecoder();
 
-// A failure's own words, for the error box.
-const reasonOf = (failure) => String(failure?.message ?? failure ?? "");
+// The answer of a run that failed in the page's own code (the platform refusing a message to the
+// worker, memory for the text): nothing to show but the error box.
+const unfinishedRun = (failure) => ({
+  text: null,
+  pieces: [],
+  error: `本次计算无法完成：${String(failure?.message ?? failure ?? "")}`,
+  stoppedRow: null,
+});
 
 // The rows go to the worker a piece at a time and the output comes back so, as UTF-8 bytes, each
 // piece in a task of its own: the page's thread is never held for long, however many rows there
@@ -79,7 +85,7 @@ class BatchCore {
       // The worker may hold the run still: the next run's begin ends it, and its answers find
       // no run to go to.
       this.#runs.delete(id);
-      return { text: null, pieces: [], error: `本次计算无法完成：${reasonOf(failure)}`, stoppedRow: null };
+      return unfinishedRun(failure);
     }
     return answer;
   }
@@ -271,11 +277,14 @@ async function btn3Click() {
   const result = await whileBusy(async () => {
     const answer = await core.run(rows, edt1.value);
     // The lines computed before a field that stopped the run stay in the box.
-    if (answer.text !== null) {
+    if (answer.text === null) return answer;
+    try {
       output.reset(answer.text);
-      shownRun = answer;
-      await nextPaint();
+    } catch (failure) {
+      return unfinishedRun(failure);
     }
+    shownRun = answer;
+    await nextPaint();
     return answer;
   });
   announceRun(result);

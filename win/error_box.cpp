@@ -7,7 +7,36 @@
 
 namespace batchcalc::win {
 
-std::wstring ErrorBoxText(std::string_view message) { return wide::ToWide(WithFullStop(message)); }
+namespace {
+
+// A message box breaks its lines at spaces only, so a run without one, such as a field of digits
+// or a long formula, would make it wider than the screen: the run is broken after this many
+// characters, which a line of the box shows even in Chinese.
+constexpr std::size_t kLongestRun = 50;
+
+std::wstring WithLongRunsBroken(std::wstring_view text) {
+  std::wstring broken;
+  broken.reserve(text.size());
+  std::size_t run = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const wchar_t c = text[at];
+    const bool space = c == L' ' || c == L'\n';
+    // A surrogate pair is one character: no break between its halves.
+    if (!space && run >= kLongestRun && !IS_LOW_SURROGATE(c)) {
+      broken += L'\n';
+      run = 0;
+    }
+    broken += c;
+    run = space ? 0 : run + 1;
+  }
+  return broken;
+}
+
+}  // namespace
+
+std::wstring ErrorBoxText(std::string_view message) {
+  return WithLongRunsBroken(wide::ToWide(WithFullStop(message)));
+}
 
 namespace {
 

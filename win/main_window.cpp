@@ -1,5 +1,6 @@
 #include "win/main_window.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <exception>
@@ -8,7 +9,10 @@
 
 #include "batch/batch_run.h"
 #include "batch/box_batch.h"
+#include "version.h"
 #include "wide/wide_text.h"
+#include "win/box_paste.h"
+#include "win/busy_work.h"
 #include "win/error_box.h"
 #include "win/main_controls.h"
 #include "win/main_texts.h"
@@ -24,7 +28,7 @@ namespace batchcalc::win {
 
 namespace {
 
-constexpr wchar_t kCaption[] = L"Zarvik批量公式计算器";
+constexpr wchar_t kCaption[] = L"" BATCHCALC_TITLE;
 constexpr DWORD kFrameStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kFrameExStyle = 0;
@@ -63,6 +67,23 @@ TForm_main::TForm_main(HINSTANCE instance, std::wstring application_title)
   }
   application_.SetMainWindow(Handle());
   CreateMainControls(Handle(), instance_, fonts_);
+  // Ctrl+V and the box's own paste come as WM_PASTE: they paste rows as 粘贴数据 does.
+  if (!SetWindowSubclass(Control(kMmo1), InputBoxProc, 0, reinterpret_cast<DWORD_PTR>(this))) {
+    ThrowLastError("SetWindowSubclass");
+  }
+}
+
+LRESULT CALLBACK TForm_main::InputBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lparam,
+                                          UINT_PTR, DWORD_PTR form) {
+  if (message == WM_PASTE) {
+    reinterpret_cast<TForm_main*>(form)->Guarded([box] {
+      const BusyWork busy(GetParent(box));
+      PasteRows(box);
+    });
+    return 0;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(box, InputBoxProc, 0);
+  return DefSubclassProc(box, message, wparam, lparam);
 }
 
 void TForm_main::Show(int start_show_command) {
@@ -78,18 +99,22 @@ void TForm_main::Show(int start_show_command) {
 }
 
 void TForm_main::btn1Click() {
+  const BusyWork busy(Handle());
   const HWND box = Control(kMmo1);
-  ReplaceWindowText(box, L"");
-  SendMessageW(box, WM_PASTE, 0, 0);
+  // Replacing the whole text as a selection lets the box's undo bring back the rows it held.
+  SendMessageW(box, EM_SETSEL, 0, -1);
+  PasteRows(box);
 }
 
 void TForm_main::btn2Click() {
+  const BusyWork busy(Handle());
   const HWND box = Control(kMmo2);
   SendMessageW(box, EM_SETSEL, 0, -1);
   SendMessageW(box, WM_COPY, 0, 0);
 }
 
 void TForm_main::btn3Click() {
+  const BusyWork busy(Handle());
   const std::string input = wide::ToUtf8(WindowText(Control(kMmo1)));
   const std::string formula = wide::ToUtf8(WindowText(Control(kEdt1)));
   std::string output;
@@ -114,7 +139,7 @@ void TForm_main::btn3Click() {
   } catch (const UnreadableRow& row) {
     // Among many rows the field alone does not tell where to look: once the box is closed, the
     // row that stopped the run is shown in the input box.
-    ShowErrorBox(Handle(), row.what(), application_title_);
+    ShowErrorBox(Handle(), row.box_message, application_title_);
     const std::string_view text = input;
     const std::size_t start = wide::ToWide(text.substr(0, row.line_offset)).size();
     SelectInputRow(start,
@@ -214,8 +239,8 @@ void TForm_main::OnCommand(WPARAM wparam) {
   // Buttons and the link label send their clicks with the same code.
   static_assert(BN_CLICKED == STN_CLICKED);
   if (HIWORD(wparam) != BN_CLICKED) return;
-  try {
-    switch (LOWORD(wparam)) {
+  Guarded([this, id = LOWORD(wparam)] {
+    switch (id) {
       case kBtn1:
         btn1Click();
         break;
@@ -231,6 +256,12 @@ void TForm_main::OnCommand(WPARAM wparam) {
       default:
         break;
     }
+  });
+}
+
+void TForm_main::Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
   } catch (const std::bad_alloc&) {
     ShowErrorBox(Handle(), kOutOfMemoryMessage, application_title_);
   } catch (const std::exception& error) {

@@ -47,6 +47,12 @@ class TForm_main {
   void Detach();
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
+  // The input box's own messages, before the box handles them.
+  static LRESULT CALLBACK InputBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lparam,
+                                       UINT_PTR id, DWORD_PTR form);
+  // Runs a handler of the user's action; an error that ends it is shown in the error box.
+  void Guarded(const std::function<void()>& handler);
+
   void OnActivate(WPARAM wparam);
   void OnCommand(WPARAM wparam);
   LRESULT OnCtlColorStatic(HDC dc, HWND control);

@@ -41,6 +41,7 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "Copyright (c) The BatchCalc authors
 !include MUI2.nsh
 !include FileFunc.nsh
 !include LogicLib.nsh
+!include Sections.nsh
 !include x64.nsh
 
 !define MUI_ICON "${ICON}"
@@ -65,20 +66,38 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "Copyright (c) The BatchCalc authors
   !insertmacro ${DO} "LICENSE.txt"
   !insertmacro ${DO} "THIRD-PARTY.txt"
 !macroend
-!macro INSTALL_FILE NAME
-  ${If} ${RunningX64}
-    File "${FILES64}\${NAME}"
-  ${Else}
-    File "${FILES32}\${NAME}"
-  ${EndIf}
+!macro INSTALL_FILE64 NAME
+  File "${FILES64}\${NAME}"
+!macroend
+!macro INSTALL_FILE32 NAME
+  File "${FILES32}\${NAME}"
 !macroend
 !macro REMOVE_FILE NAME
   Delete "$INSTDIR\${NAME}"
 !macroend
 
+; One section for each build; .onInit leaves only the one this Windows runs selected, so that the
+; directory page states the space of the files it installs.
+Section "-64" section64
+  SetOutPath "$INSTDIR"
+  !insertmacro PROGRAM_FILES INSTALL_FILE64
+SectionEnd
+
+Section "-32" section32
+  SetOutPath "$INSTDIR"
+  !insertmacro PROGRAM_FILES INSTALL_FILE32
+SectionEnd
+
+Function .onInit
+  ${If} ${RunningX64}
+    !insertmacro UnselectSection ${section32}
+  ${Else}
+    !insertmacro UnselectSection ${section64}
+  ${EndIf}
+FunctionEnd
+
 Section
   SetOutPath "$INSTDIR"
-  !insertmacro PROGRAM_FILES INSTALL_FILE
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "${SHORTCUT}" "$INSTDIR\BatchCalc.exe"
 

@@ -24,9 +24,12 @@ TEST(BoxBatch, LinesOfTheBoxText) {
       {"1,2\r\n3,4\r\n\r\n", "A+B", "3\r\n7\r\n"},
       {"", "A+B", ""},
       {"\r\n", "A+B", ""},
-      // A lone CR or LF is not a line break of the box; trimming removes it at a row's ends.
+      // Rows another program wrote: CR LF, LF alone and CR alone each end one.
       {"1,2\n", "A+B", "3\r\n"},
       {"\r1,2\r\n", "A+B", "3\r\n"},
+      {"1,2\n3,4\n5,6", "A+B", "3\r\n7\r\n11\r\n"},
+      {"1,2\r3,4\r5,6\r", "A+B", "3\r\n7\r\n11\r\n"},
+      {"1,2\n\r3,4\r\r\n5,6\r\n\n", "A+B", "3\r\n7\r\n11\r\n"},
       {" 1 , 2 ", "A*B", "2\r\n"},
       {"1,2\r\n5", "A+B", "3\r\nerror\r\n"},
       {"2,3", "a*b", "6\r\n"},
@@ -68,8 +71,9 @@ TEST(BoxBatch, FieldErrorKeepsTheLinesBeforeIt) {
       {"1,2\r\n3,4\r\nabc\r\n5,6", "3\r\n7\r\n", "'abc' is not a valid floating point value"},
       {"x,1", "", "'x' is not a valid floating point value"},
       {"1,2\r\n1e999,1", "3\r\n", "Floating point overflow"},
-      // A CR that is not followed by LF stays inside the row, and so inside its field.
-      {"1,2\r3,4", "", "'2\r3' is not a valid floating point value"},
+      // A lone CR ends the row, as the user sees it in the box.
+      {"1,2\r3,x", "3\r\n", "'x' is not a valid floating point value"},
+      {"1,2\nx,4\r\n5,6", "3\r\n", "'x' is not a valid floating point value"},
       {"1,0\r\n\r\n2,", "1\r\n", "'' is not a valid floating point value"},
   };
   for (const auto& c : cases) {
@@ -91,7 +95,9 @@ TEST(BoxBatch, UnreadableRowNamesItsLine) {
       {"1,2\r\n3,4\r\nabc\r\n5,6", kBoxLineBreak, "abc"},
       {"x,1", kBoxLineBreak, "x,1"},
       {"1,2\r\n\r\n  1e999,1 \r\n", kBoxLineBreak, "  1e999,1 "},
-      {"1,2\r3,4\r\n5", kBoxLineBreak, "1,2\r3,4"},
+      {"1,2\r3;4\r\n5", kBoxLineBreak, "3;4"},
+      {"1,2\n\nabc\n", kBoxLineBreak, "abc"},
+      {"1\r\n2\r\nabc\r", kFileLineBreak, "abc\r"},
       {"1\n2\n\n数据,1\n", kFileLineBreak, "数据,1"},
   };
   for (const auto& c : cases) {
@@ -101,6 +107,33 @@ TEST(BoxBatch, UnreadableRowNamesItsLine) {
       ADD_FAILURE() << "no error for " << c.input;
     } catch (const UnreadableRow& row) {
       EXPECT_EQ(c.input.substr(row.line_offset, row.line_length), c.line) << c.input;
+    }
+  }
+}
+
+// The box's error quotes a long field by its first 200 characters and its length.
+TEST(BoxBatch, UnreadableRowsBoxMessageQuotesALongFieldShort) {
+  const struct {
+    std::string input;
+    std::string message;
+  } cases[] = {
+      {"1,2\r\n" + std::string(100000, '9') + "x",
+       "'" + std::string(200, '9') +
+           "' (the first 200 of 100001 characters) is not a valid floating point value"},
+      {std::string(200, '9') + "x,1",
+       "'" + std::string(200, '9') +
+           "' (the first 200 of 201 characters) is not a valid floating point value"},
+      {std::string(199, '9') + "x,1",
+       "'" + std::string(199, '9') + "x' is not a valid floating point value"},
+      {"1e999", "Floating point overflow"},
+  };
+  for (const auto& c : cases) {
+    std::string output;
+    try {
+      RunBatchOnBoxText(c.input, "A", output);
+      ADD_FAILURE() << "no error for " << c.input.substr(0, 20);
+    } catch (const UnreadableRow& row) {
+      EXPECT_EQ(row.box_message, c.message);
     }
   }
 }

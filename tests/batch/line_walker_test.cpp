@@ -16,7 +16,7 @@ std::vector<std::string> Lines(std::string_view text, std::string_view line_brea
   return lines;
 }
 
-TEST(LineWalker, SplitsAtTheGivenBreakWhereAFinalBreakStartsNoLine) {
+TEST(LineWalker, SplitsAFilesTextAtLfAndABoxsAtEveryBreakWhereAFinalBreakStartsNoLine) {
   struct Case {
     std::string_view text;
     std::string_view line_break;
@@ -35,13 +35,46 @@ TEST(LineWalker, SplitsAtTheGivenBreakWhereAFinalBreakStartsNoLine) {
       {"\r\n", "\r\n", {""}},
       {"a\r\nb\r\n", "\r\n", {"a", "b"}},
       {"a\r\n\r\nb", "\r\n", {"a", "", "b"}},
-      // A lone CR or LF is no break of CR LF text.
-      {"a\nb\rc\r\nd", "\r\n", {"a\nb\rc", "d"}},
-      {"a\r\r\nb", "\r\n", {"a\r", "b"}},
-      {"a\r", "\r\n", {"a\r"}},
+      // A box's text may come from any program: LF alone and CR alone end a line too.
+      {"a\nb\rc\r\nd", "\r\n", {"a", "b", "c", "d"}},
+      {"a\r\r\nb", "\r\n", {"a", "", "b"}},
+      {"a\n\rb", "\r\n", {"a", "", "b"}},
+      {"a\r", "\r\n", {"a"}},
+      {"\r", "\r\n", {""}},
+      {"a\n", "\r\n", {"a"}},
+      // A lone CR is no break of a file's LF text.
+      {"a\rb\n", "\n", {"a\rb"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Lines(c.text, c.line_break), c.lines) << testing::PrintToString(std::string(c.text));
+  }
+}
+
+// The box's paste writes the clipboard's rows with CR LF between them by the same rule, on UTF-16.
+TEST(FindAnyBreak, FindsTheBreakAndTheNextLineInNarrowAndWideText) {
+  struct Case {
+    std::wstring_view text;
+    std::size_t start;
+    std::size_t end;
+    std::size_t next;
+  };
+  const std::vector<Case> cases = {
+      {L"a\rb", 0, 1, 2},
+      {L"a\r\nb", 0, 1, 3},
+      {L"a\n\rb", 0, 1, 2},
+      {L"a\n\rb", 2, 2, 3},
+      {L"ab\r", 1, 2, 3},
+      {L"ab", 0, std::wstring_view::npos, 99},
+      {L"", 0, std::wstring_view::npos, 99},
+  };
+  for (const Case& c : cases) {
+    std::size_t next = 99;
+    EXPECT_EQ(FindAnyBreak(c.text, c.start, next), c.end) << c.start;
+    EXPECT_EQ(next, c.next) << c.start;
+    const std::string narrow(c.text.begin(), c.text.end());
+    std::size_t narrow_next = 99;
+    EXPECT_EQ(FindAnyBreak(std::string_view(narrow), c.start, narrow_next), c.end);
+    EXPECT_EQ(narrow_next, c.next);
   }
 }
 

@@ -103,6 +103,28 @@ TEST(ConversionError, ShortMessageCutsALongText) {
             "'1\xEF\xBF\xBD' (the first 2 of 5 characters) is not a valid floating point value");
 }
 
+// The window's and the page's boxes count characters: a field of 200 Chinese characters (600 bytes)
+// keeps its whole message; a longer one is quoted by its first 200 characters, whole characters
+// only, one beyond the 16 bits two code units.
+TEST(ConversionError, ShortMessageInCharactersCountsUtf16CodeUnits) {
+  std::string chinese;
+  for (int k = 0; k < 200; ++k) chinese += "数";
+  EXPECT_EQ(ConversionError(chinese).ShortMessageInCharacters(), NotANumber(chinese));
+  EXPECT_EQ(ConversionError("x").ShortMessageInCharacters(), NotANumber("x"));
+  EXPECT_EQ(
+      ConversionError(chinese + "x").ShortMessageInCharacters(),
+      "'" + chinese + "' (the first 200 of 201 characters) is not a valid floating point value");
+  const std::string digits(100'000, '1');
+  EXPECT_EQ(ConversionError(digits + "x").ShortMessageInCharacters(),
+            "'" + std::string(200, '1') +
+                "' (the first 200 of 100001 characters) is not a valid floating point value");
+  // U+1D7CF, two code units, would end at the 201st: the quote stops before it.
+  const std::string wide_last = std::string(199, '1') + "\xF0\x9D\x9F\x8F" + "x";
+  EXPECT_EQ(ConversionError(wide_last).ShortMessageInCharacters(),
+            "'" + std::string(199, '1') +
+                "' (the first 200 of 202 characters) is not a valid floating point value");
+}
+
 TEST(ReadNumber, OverflowAndExtendedRange) {
   const char* const overflows[] = {
       "1e400",

@@ -84,6 +84,7 @@ renamed[-1]=$work/calc-copy$extension
 started_as=("${tool[@]}")
 tool=("${renamed[@]}")
 check "another name in messages" 2 '' "calc-copy: unknown option '-x'\n$(usage_of calc-copy)" '' -x
+check "another name in the version" 0 "calc-copy $version\\n" '' '' --version
 tool=("${started_as[@]}")
 "${renamed[@]}" --help > "$work/help" 2> /dev/null
 checks=$((checks + 1))
@@ -91,8 +92,16 @@ if ! grep -q '^usage: calc-copy \[OPTIONS\]' "$work/help" || ! grep -q ': calc-c
    grep -q batchcalc "$work/help"; then
   failures=$((failures + 1)); echo "FAIL help under another name: $(cat "$work/help")"
 fi
+# The help's examples quote formulas as the tool's shell needs: the Windows command prompt keeps
+# single quotes, so there they are double ones.
+quote="'"
+[[ -n "$extension" ]] && quote='"'
+checks=$((checks + 1))
+if ! grep -qF -- "--decimals 2 ${quote}B*C${quote} prices.txt" "$work/help" || grep -q '`' "$work/help"; then
+  failures=$((failures + 1)); echo "FAIL the help's examples do not quote with $quote: $(cat "$work/help")"
+fi
 check "formula starting with minus needs --" 2 '' "$tool_name: unknown option '-A'\n$usage" '' '-A'
-check "version" 0 "batchcalc $version\\n" '' '' --version
+check "version" 0 "$tool_name $version\\n" '' '' --version
 # The formula from a file: the file's text without a leading BOM and one final line break; every
 # argument is then a data file.
 printf 'A+2*(B+3*C)\n' > "$work/formula"

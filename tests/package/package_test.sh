@@ -121,8 +121,11 @@ for bits in 64 32; do
   [[ $bits == 64 ]] || processor=i686
   bash "$root/tests/win/imports_test.sh" objdump $processor "$zip_tree/BatchCalc-$version"/*.exe ||
     fail "the programs of the win$bits zip ask Windows for what it may lack"
+  for program in "$zip_tree/BatchCalc-$version"/*.exe; do
+    ! objdump -h "$program" | grep -q ' \.debug' || fail "${program##*/} of the win$bits zip carries debug sections"
+  done
 done
-pass "the programs of both zips import only Windows 7's own DLLs"
+pass "the programs of both zips import only Windows 7's own DLLs and carry no debug sections"
 
 source "$root/scripts/wine-env"
 # The installer and the win32 zip's programs are 32-bit programs, which 32-bit Wine runs; where
@@ -197,6 +200,12 @@ WINEDEBUG=-all,+win wine "$installer" > "$work/installer.log" 2>&1 &
 program_pid=$!
 licence_text_set() { grep -q '(I)\] ' "$work/installer.log"; }
 wait_for 90 licence_text_set || fail "the installer showed no licence page within 90 s"
+# Enter accepts the licence; the directory page states the space the 64-bit build needs.
+installer_window=$(xdotool search --pid "$program_pid" 2> /dev/null | head -n 1 || true)
+[[ -z "$installer_window" ]] || xdotool windowfocus --sync "$installer_window" 2> /dev/null || true
+xdotool key Return
+space_shown() { grep -q '\\6240\\9700\\7a7a\\95f4' "$work/installer.log"; }
+wait_for 90 space_shown || fail "the installer showed no directory page with its space within 90 s"
 wineserver -k 2> /dev/null || true
 wait "$program_pid" 2> /dev/null || true
 program_pid=
@@ -207,6 +216,14 @@ grep -qF '请点击 [我接受(I)] 继续安装' <<< "$shown" && grep -qF 'L"我
 grep -qF "L\"BatchCalc $version\"" <<< "$shown" && ! grep -q 'Nullsoft' <<< "$shown" ||
   fail "the installer's pages do not say BatchCalc $version in place of the installer maker's line"
 pass "the installer's licence page names its button as it reads, and its pages say BatchCalc $version"
+# The space of the one build it installs (the files of the win64 zip), not of both.
+needed=$(grep -o '所需空间[^"]*' <<< "$shown" | head -n 1)
+zip_megabytes=$(du -cb "$work/zip64/BatchCalc-$version"/* | tail -n 1 | awk '{ printf "%.1f", $1 / 1048576 }')
+python3 -c 'import re, sys
+shown = re.search(r"([0-9.]+) ?MB", sys.argv[1])
+sys.exit(not shown or abs(float(shown[1]) - float(sys.argv[2])) > 0.15)' "$needed" "$zip_megabytes" ||
+  fail "the installer says [$needed], while the 64-bit build it installs takes $zip_megabytes MB"
+pass "the installer states the space of the one build it installs: $needed"
 
 # test_installer BITS: in a fresh prefix of that Windows, /S installs the programs of the zip of
 # those bits, the shortcut starts the window, and /S uninstalls everything again.
@@ -281,7 +298,14 @@ test_zip() {
     done
     [[ "$(version_record "$program_dir/$program" OriginalFilename)" == "$program" ]] ||
       fail "the version record of $program names another file"
+    [[ "$(version_record "$program_dir/$program" LegalCopyright)" == "$(grep -m 1 '^Copyright ' "$root/LICENSE")" ]] ||
+      fail "the LegalCopyright of $program's version record is not the licence's holder"
   done
+  # Every notice under the same rule and heading, which names the files that carry it.
+  tr -d '\r' < "$program_dir/THIRD-PARTY.txt" | awk -v notices="$(ls "$root"/packaging/notices/*.txt | wc -l)" '
+    /^=+$/ { rules++; if (rules % 2 == 1) { getline heading; if (heading !~ /^Carried by (BatchCalc\.exe|batchcalc-cli\.exe|BatchCalc\.html)/) bad = bad " [" heading "]"; entries++ } }
+    END { if (bad != "" || rules != 2 * entries || entries < notices) { print "entries " entries ", rules " rules ":" bad; exit 1 } }' ||
+    fail "THIRD-PARTY.txt does not give every notice the same rule and heading"
   pass "the win$bits zip holds its files with their version records"
   $run || return 0
   local cli=$program_dir/batchcalc-cli.exe
@@ -290,7 +314,7 @@ test_zip() {
   printf '1,2\r\n5,0\r\n' > "$program_dir/数据 行.csv"
   [[ "$(cd "$program_dir" && wine "$cli" -v 'A/B' '数据 行.csv' 2>&1 | tr -d '\r')" == $'0.5\nerror\n数据 行.csv:2: 被0除错误' ]] ||
     fail "batchcalc-cli.exe does not compute the rows of a file with a Chinese name"
-  [[ "$(wine "$cli" --version | tr -d '\r')" == "batchcalc $version" ]] || fail "batchcalc-cli.exe --version is not $version"
+  [[ "$(wine "$cli" --version | tr -d '\r')" == "batchcalc-cli $version" ]] || fail "batchcalc-cli.exe --version does not say batchcalc-cli $version"
   # batchcalc alone would start the window: the help and README.txt both say batchcalc-cli.
   diff <(wine "$cli" --help | tr -d '\r' | sed -n '/^usage: /,/^$/p' | sed 's/^usage: //; s/^ *//; /^$/d') \
     <(tr -d '\r' < "$readme" | sed -n 's/^    \(batchcalc-cli \[OPTIONS\]\)/\1/p') ||

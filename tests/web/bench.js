@@ -208,16 +208,19 @@ try {
   const drop = [];
   for (let run = 0; run < runs; run++) {
     await page.$eval("#mmo1", (box) => (box.value = ""));
-    await page.evaluate((text) => {
+    // The file is made in a task of its own, which the drop's longest task must not count.
+    await page.evaluate((text) => (window.benchFile = new File([text], "rows.csv", { type: "text/csv" })), input);
+    await page.evaluate(() => new Promise((resolve) => window.benchAfterPaint(resolve)));
+    await page.evaluate(() => {
       const data = new DataTransfer();
-      data.items.add(new File([text], "rows.csv", { type: "text/csv" }));
+      data.items.add(window.benchFile);
       const box = document.querySelector("#mmo1 .cm-content");
       const { x, y, width, height } = box.getBoundingClientRect();
       for (const type of ["dragenter", "dragover", "drop"]) {
         const options = { bubbles: true, cancelable: true, clientX: x + width / 2, clientY: y + height / 2, dataTransfer: data };
         box.dispatchEvent(new DragEvent(type, options));
       }
-    }, input);
+    });
     drop.push(await stepTime(page, "drop"));
     const dropped = await page.$eval("#mmo1", (box) => box.value.length);
     if (dropped !== input.length + 1) throw new Error(`the dropped file gave ${dropped} characters, not ${input.length + 1}`);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+// Needs the types of windows.h, so it stays in a group of its own after it.
+#include <commctrl.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +59,8 @@ TEST(MainWindowBatchRun, OutputLinesEndInCrLf) {
       {L"the usage text's example", L"12,23,34\r\n1,2,3\r\n-3,4,5.5", L"A+2*(B+3*C)",
        L"262\r\n23\r\n38\r\n"},
       {L"an empty box gives an empty output box", L"", L"A", L""},
+      {L"rows another program broke with LF or CR alone", L"1,2\n3,4\r5,6\n", L"A+B",
+       L"3\r\n7\r\n11\r\n"},
   };
   const auto form = ShowMainWindow();
   for (const RunCase& c : cases) {
@@ -314,6 +319,10 @@ TEST(MainWindowPaste, ReplacesTheInputBoxWithTheClipboardText) {
       {"an empty clipboard", std::nullopt, false, L""},
       {"a picture and no text", std::nullopt, true, L""},
       {"a long text", std::wstring(100000, L'9'), false, std::wstring(100000, L'9')},
+      // Rows from programs that break lines with LF or CR alone show one on each line.
+      {"rows broken by LF", L"1,2\n3,4\n", false, L"1,2\r\n3,4\r\n"},
+      {"rows broken by CR", L"1,2\r3,4", false, L"1,2\r\n3,4"},
+      {"rows broken every way", L"1\r\n2\n\r3\r\r\n4", false, L"1\r\n2\r\n\r\n3\r\n\r\n4"},
   };
   const auto form = ShowMainWindow();
   for (const PasteCase& c : cases) {
@@ -322,6 +331,134 @@ TEST(MainWindowPaste, ReplacesTheInputBoxWithTheClipboardText) {
     SetClipboard(c.clipboard, c.picture);
     Click(*form, kBtn1);
     EXPECT_EQ(WindowText(form->Control(kMmo1)), c.expected);
+  }
+}
+
+// Regression: 粘贴数据 emptied the box and then pasted, so the box's undo gave an empty box. Ctrl+V
+// and the box's own paste come to the box as WM_PASTE: rows go in at the caret, each on a line of
+// its own. Either way the box's undo brings back exactly the rows it held.
+TEST(MainWindowPaste, TheBoxsUndoBringsBackTheRowsItHeld) {
+  struct UndoCase {
+    const char* name;
+    bool by_button;  // 粘贴数据, else Ctrl+V with the caret after the rows
+    std::optional<std::wstring> clipboard;
+    std::wstring pasted;
+  };
+  const std::vector<UndoCase> cases = {
+      {"粘贴数据 with rows", true, L"7,8\n9,10", L"7,8\r\n9,10"},
+      {"粘贴数据 with an empty clipboard", true, std::nullopt, L""},
+      {"Ctrl+V", false, L"5,6\n7,8\r9,10", L"1,2\r\n3,4\r\n5,6\r\n7,8\r\n9,10"},
+  };
+  const auto form = ShowMainWindow();
+  const HWND input = form->Control(kMmo1);
+  for (const UndoCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring rows = L"1,2\r\n3,4\r\n";
+    ReplaceWindowText(input, rows);
+    SetClipboard(c.clipboard);
+    if (c.by_button) {
+      Click(*form, kBtn1);
+    } else {
+      SendMessageW(input, EM_SETSEL, rows.size(), rows.size());
+      SendMessageW(input, WM_PASTE, 0, 0);
+    }
+    EXPECT_EQ(WindowText(input), c.pasted);
+    SendMessageW(input, WM_UNDO, 0, 0);
+    EXPECT_EQ(WindowText(input), rows);
+  }
+}
+
+// Regression: a field of 100,000 digits gave an error box wider than the screen, its OK button out
+// of sight. The box quotes the field's first 200 characters and says how long it is.
+TEST(MainWindowBatchRun, LongFieldIsQuotedShortInABoxThatFitsTheScreen) {
+  const auto form = ShowMainWindow();
+  ReplaceWindowText(form->Control(kMmo1), L"1,2\r\n" + std::wstring(100000, L'9') + L"x");
+  ReplaceWindowText(form->Control(kEdt1), L"A+B");
+  ErrorBoxWatcher watcher;
+  Click(*form, kBtn3);
+  const ErrorBoxSeen box = watcher.Result();
+  ASSERT_TRUE(box.shown);
+  // The quote of 202 characters, quotes included, in lines of 50.
+  const std::wstring fifty(50, L'9');
+  EXPECT_EQ(box.text, L"'" + std::wstring(49, L'9') + L"\n" + fifty + L"\n" + fifty + L"\n" +
+                          fifty +
+                          L"\n9' (the first 200 of 100001 characters) is not a valid floating "
+                          L"point value.");
+  EXPECT_LE(box.place.right - box.place.left, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_LE(box.place.bottom - box.place.top, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(WindowText(form->Control(kMmo2)), L"3\r\n");
+}
+
+// The row that stopped a run is selected also when LF alone ended the rows before it.
+TEST(MainWindowBatchRun, FieldErrorSelectsItsRowAfterLfBreaks) {
+  const auto form = ShowMainWindow();
+  const HWND input = form->Control(kMmo1);
+  ReplaceWindowText(input, L"1,2\n3,4\nabc,5\n7,8");
+  ReplaceWindowText(form->Control(kEdt1), L"A+B");
+  ErrorBoxWatcher watcher;
+  Click(*form, kBtn3);
+  const ErrorBoxSeen box = watcher.Result();
+  ASSERT_TRUE(box.shown);
+  EXPECT_EQ(box.text, L"'abc' is not a valid floating point value.");
+  EXPECT_EQ(WindowText(form->Control(kMmo2)), L"3\r\n7\r\n");
+  EXPECT_EQ(Selection(input), std::make_pair(std::size_t{8}, std::size_t{13}));
+}
+
+// What the user sees at the moment a box takes the rows or gives them: the busy pointer, and the
+// window painted, so that the button just clicked shows released.
+struct BusySeen {
+  bool seen = false;
+  bool busy_pointer = false;
+  bool window_painted = false;
+};
+
+LRESULT CALLBACK RecordBusy(HWND box, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                            DWORD_PTR seen_data) {
+  if (message == EM_REPLACESEL || message == WM_SETTEXT || message == WM_COPY) {
+    auto& seen = *reinterpret_cast<BusySeen*>(seen_data);
+    const HWND form = GetParent(box);
+    seen.seen = true;
+    seen.busy_pointer = GetCursor() == LoadCursorW(nullptr, IDC_WAIT);
+    seen.window_painted = !GetUpdateRect(form, nullptr, FALSE);
+    for (HWND child = GetWindow(form, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      // The box itself may be waiting to show the selection its work has just made.
+      if (child != box && GetUpdateRect(child, nullptr, FALSE)) seen.window_painted = false;
+    }
+  }
+  return DefSubclassProc(box, message, wparam, lparam);
+}
+
+TEST(MainWindowBusy, ThePointerIsBusyAndTheWindowPaintedWhileABoxWorks) {
+  struct BusyCase {
+    const char* name;
+    ControlId button;
+    ControlId box;
+  };
+  const std::vector<BusyCase> cases = {
+      {"粘贴数据", kBtn1, kMmo1},
+      {"批量计算", kBtn3, kMmo2},
+      {"复制结果", kBtn2, kMmo2},
+  };
+  const auto form = ShowMainWindow();
+  SetClipboard(L"1,2\r\n3,4");
+  ReplaceWindowText(form->Control(kEdt1), L"A+B");
+  const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+  for (const BusyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetCursor(arrow);
+    BusySeen seen;
+    const HWND box = form->Control(c.box);
+    ASSERT_TRUE(SetWindowSubclass(box, RecordBusy, 1, reinterpret_cast<DWORD_PTR>(&seen)));
+    // A click leaves the button to be painted released: the work comes before that paint.
+    InvalidateRect(form->Control(c.button), nullptr, TRUE);
+    SendMessageW(form->Control(c.button), BM_CLICK, 0, 0);
+    RemoveWindowSubclass(box, RecordBusy, 1);
+    EXPECT_TRUE(seen.seen);
+    EXPECT_TRUE(seen.busy_pointer);
+    EXPECT_TRUE(seen.window_painted);
+    EXPECT_EQ(GetCursor(), arrow) << "the pointer as before, after the work";
+    PumpMessages(form->Handle());
   }
 }
 

@@ -3,11 +3,13 @@
 # nothing but X input (clicks at client coordinates, typing, keys) and the X clipboard. Every check
 # reads what a person could see or paste elsewhere: a box's text is selected and copied, the
 # results are copied with the program's own button.
-# usage: tests/win/window_by_hand_test.sh [BUILD_DIR [win64|win32]]   (default: build-win win64)
+# usage: tests/win/window_by_hand_test.sh [BUILD_DIR [win64|win32 [PUT_CLIPBOARD]]]
+#   (default: build-win win64 BUILD_DIR/tests/win/put_clipboard.exe)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build-win}" && pwd)
 arch=${2:-win64}
+put_clipboard_program=${3:-$build/tests/win/put_clipboard.exe}
 program=$build/BatchCalc.exe
 [[ -f "$program" ]] || { echo "window_by_hand: $program is missing; build the windows preset" >&2; exit 1; }
 for tool in xdotool xclip setxkbmap xkbcomp; do
@@ -206,6 +208,52 @@ click btn1
 expect_box mmo1 "" "粘贴数据 with an empty clipboard"
 echo "window_by_hand: 粘贴数据 replaces the rows, or empties the box"
 
+# --- Rows from programs that break lines with LF or CR alone ----------------------------------
+# X text reaches Windows programs with CR LF: a Windows program of the test's own puts the exact
+# text on the clipboard, as such programs do.
+put_clipboard() {
+  printf '%s' "$1" > "$work/clipboard.txt"
+  wine "$put_clipboard_program" "$(winepath -w "$work/clipboard.txt" 2> /dev/null)" ||
+    fail "could not put [$1] on the clipboard"
+}
+# The results of the rows in the input box with the formula A+B, as 复制结果 copies them.
+results_of_rows() {
+  click edt1
+  keys ctrl+Home shift+ctrl+End
+  type_text "a+b"
+  click btn3
+  set_clipboard "$sentinel"
+  click btn2
+  wait_for "$limit" clipboard_changed || fail "复制结果 put nothing on the clipboard"
+  results=$(clipboard)
+}
+put_clipboard $'1,2\n3,4\r5,6'
+click btn1
+# Each row is a line of the box: Home and Shift+End on the first line select the first row alone.
+click mmo1_top_line
+set_clipboard "$sentinel"
+keys ctrl+Home shift+End ctrl+c
+wait_for "$limit" clipboard_changed || fail "could not copy the input box's first line"
+[[ "$(clipboard)" == "1,2" ]] || fail "after 粘贴数据 of LF and CR rows the first line is [$(clipboard)], not 1,2"
+results_of_rows
+[[ "$results" == $'3\n7\n11' ]] || fail "the rows broken by LF and CR give [$results], not 3, 7 and 11"
+# Ctrl+V puts such rows in at the caret, each on a line of its own.
+put_clipboard $'7,8\n9,10'
+click mmo1
+keys ctrl+End Return ctrl+v
+results_of_rows
+[[ "$results" == $'3\n7\n11\n15\n19' ]] || fail "Ctrl+V of LF rows gives the results [$results], not 3 to 19"
+echo "window_by_hand: rows broken by LF or CR alone paste one to a line and compute, by 粘贴数据 and Ctrl+V"
+
+# --- 粘贴数据 can be undone --------------------------------------------------------------------
+# Nothing is typed in between, as reading the box would: the undo is of the paste.
+set_clipboard "9,9"
+click btn1
+click mmo1
+keys ctrl+z
+expect_box mmo1 $'1,2\n3,4\n5,6\n7,8\n9,10' "Ctrl+Z after 粘贴数据"
+echo "window_by_hand: Ctrl+Z after 粘贴数据 brings back the rows the box held"
+
 # --- × ÷ − as a Chinese keyboard types them --------------------------------------------------
 # 1×2−1÷2 and 3×4−3÷4; were the signs dropped, the rows' digits would run together.
 set_clipboard $'1,2\n3,4'
@@ -278,6 +326,21 @@ wait_for "$limit" clipboard_changed || fail "复制结果 put nothing on the cli
 read_box mmo1
 [[ "$box_text" == "$rows" ]] || fail "the error changed the input box's rows"
 echo "window_by_hand: a bad field shows the error box, keeps the lines before it and shows its row"
+
+# --- A field of 100,000 digits: an error box of an ordinary size ------------------------------
+long_field=$(head -c 100000 /dev/zero | tr '\0' 9)x
+put_clipboard "1,2"$'\n'"$long_field"
+click btn1
+click btn3
+wait_for "$limit" find_error_box || fail "no visible window titled Batchcalc after a field of 100,000 digits"
+quoted="(the first 200 of 100001 characters) is not a valid floating point value."
+long_message() { grep -aF "MSGBOX_OnInit" "$work/wine.log" | grep -qF "$quoted"; }
+wait_for "$limit" long_message || fail "the error box does not say [$quoted]"
+eval "$(xdotool getwindowgeometry --shell "$error_box")"
+((WIDTH <= 1000 && HEIGHT <= 700)) || fail "the error box is ${WIDTH}x$HEIGHT, larger than the 1000x700 desktop"
+xdotool mousemove --sync --window "$error_box" $((WIDTH / 2)) $((HEIGHT - 22)) click 1
+wait_for "$limit" box_gone || fail "the error box of the long field stayed after a click on its OK button"
+echo "window_by_hand: a field of 100,000 digits is quoted by its first 200 in a ${WIDTH}x$HEIGHT box"
 
 # --- Alt+F4 ends the program -------------------------------------------------------------------
 click mmo1

@@ -28,7 +28,7 @@ std::vector<BYTE> VersionRecord() {
   return record;
 }
 
-TEST(Resources, VersionRecordIsTheProjectVersionChinesePrc936) {
+TEST(Resources, VersionRecordIsTheProjectVersionChinesePrc936WithTitleAndHolder) {
   std::vector<BYTE> record = VersionRecord();
   ASSERT_FALSE(record.empty());
   VS_FIXEDFILEINFO* fixed = nullptr;
@@ -48,10 +48,23 @@ TEST(Resources, VersionRecordIsTheProjectVersionChinesePrc936) {
   EXPECT_EQ(translation[0], 0x0804);
   EXPECT_EQ(translation[1], 936);
 
-  wchar_t* text = nullptr;
-  ASSERT_TRUE(VerQueryValueW(record.data(), L"\\StringFileInfo\\080403A8\\FileVersion",
-                             reinterpret_cast<void**>(&text), &length));
-  EXPECT_EQ(wide::ToUtf8(text), BATCHCALC_VERSION_TEXT);
+  struct Value {
+    const wchar_t* name;
+    const char* text;
+  };
+  const std::vector<Value> values = {
+      {L"FileVersion", BATCHCALC_VERSION_TEXT},
+      {L"ProductName", "Zarvik批量公式计算器"},
+      {L"LegalCopyright", "Copyright (c) The BatchCalc authors"},
+  };
+  for (const Value& value : values) {
+    wchar_t* text = nullptr;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\080403A8\\") + value.name;
+    ASSERT_TRUE(
+        VerQueryValueW(record.data(), path.c_str(), reinterpret_cast<void**>(&text), &length))
+        << wide::ToUtf8(value.name);
+    EXPECT_EQ(wide::ToUtf8(text), value.text);
+  }
 }
 
 #pragma pack(push, 2)

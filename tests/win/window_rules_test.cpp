@@ -62,6 +62,30 @@ TEST(ErrorBoxText, FullStopAfterACodeAboveU002E) {
   }
 }
 
+// A message box breaks its lines at spaces only: a longer run is broken every 50 characters, a
+// character beyond 16 bits kept whole.
+TEST(ErrorBoxText, RunsOfMoreThan50CharactersAreBrokenIntoLines) {
+  const std::wstring fifty(50, L'9');
+  std::string chinese;
+  std::wstring chinese_wide;
+  for (int k = 0; k < 60; ++k) {
+    chinese += "数";
+    chinese_wide += L"数";
+  }
+  const std::vector<std::pair<std::string, std::wstring>> cases = {
+      {std::string(49, '9'), std::wstring(49, L'9') + L"."},
+      {std::string(50, '9'), fifty + L"\n."},
+      {std::string(120, '9') + " x",
+       fifty + L"\n" + fifty + L"\n" + std::wstring(20, L'9') + L" x."},
+      {"a " + std::string(49, '9') + " b", L"a " + std::wstring(49, L'9') + L" b."},
+      {chinese, chinese_wide.substr(0, 50) + L"\n" + chinese_wide.substr(50) + L"."},
+      {std::string(49, '9') + "\xF0\x9D\x9F\x8F" + "x", std::wstring(49, L'9') + L"\U0001D7CF\nx."},
+  };
+  for (const auto& [message, text] : cases) {
+    EXPECT_EQ(ErrorBoxText(message), text) << message;
+  }
+}
+
 TEST(TargetDirectory, UpToAndIncludingTheLastBackslashOrColon) {
   const std::vector<std::pair<std::wstring, std::wstring>> cases = {
       {L"http://www.example.com", L"http:"},

@@ -187,6 +187,7 @@ ErrorBoxWatcher::ErrorBoxWatcher() : thread_id_(GetCurrentThreadId()) {
       if (box != nullptr) {
         seen_.shown = true;
         seen_.title = WindowText(box);
+        GetWindowRect(box, &seen_.place);
         EnumChildWindows(box, ReadBoxChild, reinterpret_cast<LPARAM>(&seen_));
         seen_.owner = GetWindow(box, GW_OWNER);
         seen_.owner_enabled = seen_.owner != nullptr && IsWindowEnabled(seen_.owner);

@@ -53,6 +53,7 @@ struct ErrorBoxSeen {
   bool shown = false;
   std::wstring title;
   std::wstring text;
+  RECT place{};  // on the screen
   bool has_icon = false;
   HWND owner = nullptr;
   bool owner_enabled = true;
