@@ -13,6 +13,8 @@
 #                    on every core, each writing its results to a file beside batchcalc's; their
 #                    values are checked against batchcalc's (their printing differs)
 #   BENCH_SERIES=no|only   leaves out, or runs nothing but, the many-core series
+#   BENCH_WORKLOADS="three full ..."  only these of three, medium, full, long and wide
+# Under taskset, "every core" is every core that the set allows (nproc counts those).
 #   BENCH_OPTIONS=no|only  leaves out, or runs nothing but, the spreadsheet options' workload
 #   BENCH_BASELINE=BIN     a batchcalc built from another commit, timed there beside this one
 #   BENCH_DATA=DIR   where the inputs are written (default /tmp/batchcalc-bench)
@@ -25,6 +27,7 @@ data=${BENCH_DATA:-/tmp/batchcalc-bench}
 peers=${BENCH_PEERS:-yes}
 options=${BENCH_OPTIONS:-yes}
 series=${BENCH_SERIES:-yes}
+workloads=" ${BENCH_WORKLOADS:-three medium full long wide} "
 baseline=${BENCH_BASELINE:-}
 floor_source=${FLOOR_SOURCE:-../shared/bench}
 
@@ -257,13 +260,20 @@ run_series() {
   echo
 }
 
+asked() { [[ $workloads == *" $1 "* ]]; }
+
+all_series() {
+  asked three && run_series "three numbers" "A+2*(B+3*C)" "$data/three.csv"
+  asked full && run_series "results of all 15 digits" "A+2*(B+3*C)" "$data/full.csv"
+  asked long && run_series "long fields" "A+2*(B+3*C)" "$data/long.csv"
+  asked wide && run_series "26 numbers" "$wide_formula" "$data/wide.csv"
+  return 0
+}
+
 echo "$(date -u +%Y-%m-%d), $(nproc) cores, $rounds paired rounds, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 if [ "$series" = only ]; then
-  run_series "three numbers" "A+2*(B+3*C)" "$data/three.csv"
-  run_series "results of all 15 digits" "A+2*(B+3*C)" "$data/full.csv"
-  run_series "long fields" "A+2*(B+3*C)" "$data/long.csv"
-  run_series "26 numbers" "$wide_formula" "$data/wide.csv"
+  all_series
   echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg)"
   exit 0
 fi
@@ -272,16 +282,11 @@ if [ "$options" = only ]; then
   echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg)"
   exit 0
 fi
-run_workload "three numbers" "A+2*(B+3*C)" "$data/three.csv" fast
-run_workload "numbers of 5 to 10 significant digits" "A+2*(B+3*C)" "$data/medium.csv" fast
-run_workload "results of all 15 digits" "A+2*(B+3*C)" "$data/full.csv" fast
-run_workload "long fields" "A+2*(B+3*C)" "$data/long.csv" subst15
-run_workload "26 numbers" "$wide_formula" "$data/wide.csv" none
+asked three && run_workload "three numbers" "A+2*(B+3*C)" "$data/three.csv" fast
+asked medium && run_workload "numbers of 5 to 10 significant digits" "A+2*(B+3*C)" "$data/medium.csv" fast
+asked full && run_workload "results of all 15 digits" "A+2*(B+3*C)" "$data/full.csv" fast
+asked long && run_workload "long fields" "A+2*(B+3*C)" "$data/long.csv" subst15
+asked wide && run_workload "26 numbers" "$wide_formula" "$data/wide.csv" none
 [ "$options" = no ] || run_options "$data/three.csv"
-if [ "$series" != no ]; then
-  run_series "three numbers" "A+2*(B+3*C)" "$data/three.csv"
-  run_series "results of all 15 digits" "A+2*(B+3*C)" "$data/full.csv"
-  run_series "long fields" "A+2*(B+3*C)" "$data/long.csv"
-  run_series "26 numbers" "$wide_formula" "$data/wide.csv"
-fi
+[ "$series" = no ] || all_series
 echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg)"
