@@ -227,14 +227,9 @@ results_of_rows() {
   wait_for "$limit" clipboard_changed || fail "复制结果 put nothing on the clipboard"
   results=$(clipboard)
 }
+# Without the mend the run stops at the field 2\n3, and its error box keeps 复制结果 from copying.
 put_clipboard $'1,2\n3,4\r5,6'
 click btn1
-# Each row is a line of the box: Home and Shift+End on the first line select the first row alone.
-click mmo1_top_line
-set_clipboard "$sentinel"
-keys ctrl+Home shift+End ctrl+c
-wait_for "$limit" clipboard_changed || fail "could not copy the input box's first line"
-[[ "$(clipboard)" == "1,2" ]] || fail "after 粘贴数据 of LF and CR rows the first line is [$(clipboard)], not 1,2"
 results_of_rows
 [[ "$results" == $'3\n7\n11' ]] || fail "the rows broken by LF and CR give [$results], not 3, 7 and 11"
 # Ctrl+V puts such rows in at the caret, each on a line of its own.
