@@ -1,7 +1,8 @@
-// Measures the real window at work on many rows: the paste button with N rows of three numbers on
-// the clipboard, the batch button, the copy button and one key typed at the end of the input box,
-// each until the window has painted. Then the steps of the batch button one by one, to tell the
-// program's own conversions and copies from the text boxes' work. Prints one table line per size.
+// Measures the real window at work on many rows: the paste button with N rows of three numbers
+// on the clipboard, the batch button, the copy button and one key typed at the end of the input
+// box, each until the window has painted. Then the paste's own work and the batch button's steps
+// one by one, to tell the program's own conversions and copies from the text boxes' work. Prints
+// one table line per size.
 // usage: window_bench [ROWS...]   (default 10000 100000 1000000)
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 #include "batch/box_batch.h"
 #include "tests/win/window_test_support.h"
 #include "wide/wide_text.h"
+#include "win/box_paste.h"
 #include "win/main_layout.h"
 #include "win/main_window.h"
 #include "win/window_text.h"
@@ -62,7 +64,8 @@ double TimedKey(const TForm_main& form) {
 }
 
 struct Steps {
-  double read_box = 0;  // the input box's text into the program (WM_GETTEXT)
+  double paste_rows = 0;  // the paste's own work: the clipboard's rows written with CR LF
+  double read_box = 0;    // the input box's text into the program (WM_GETTEXT)
   double to_utf8 = 0;
   double core = 0;  // the batch run over the text
   double to_utf16 = 0;
@@ -70,9 +73,12 @@ struct Steps {
 };
 
 // The batch button's steps one by one, as it takes them.
-Steps TimedSteps(const TForm_main& form) {
+Steps TimedSteps(const TForm_main& form, const std::wstring& rows) {
   Steps steps;
   auto start = Clock::now();
+  const std::wstring pasted = batchcalc::win::WithBoxLineBreaks(rows);
+  steps.paste_rows = SecondsSince(start);
+  start = Clock::now();
   const std::wstring box_text = batchcalc::win::WindowText(form.Control(batchcalc::win::kMmo1));
   steps.read_box = SecondsSince(start);
   start = Clock::now();
@@ -93,7 +99,8 @@ Steps TimedSteps(const TForm_main& form) {
 
 void Measure(long rows) {
   using namespace batchcalc::win;
-  testing::SetClipboard(Rows(rows));
+  const std::wstring text = Rows(rows);
+  testing::SetClipboard(text);
   const auto form = testing::ShowMainWindow();
   SendMessageW(form->Control(kEdt1), WM_SETTEXT, 0,
                reinterpret_cast<LPARAM>(batchcalc::wide::ToWide(kFormula).c_str()));
@@ -101,9 +108,10 @@ void Measure(long rows) {
   const double run = TimedClick(*form, kBtn3);
   const double copy = TimedClick(*form, kBtn2);
   const double key = TimedKey(*form);
-  const Steps steps = TimedSteps(*form);
-  std::printf("%8ld %8.3f %8.3f %8.3f %8.3f | %9.3f %8.3f %8.3f %8.3f %8.3f\n", rows, paste, run,
-              copy, key, steps.read_box, steps.to_utf8, steps.core, steps.to_utf16, steps.fill_box);
+  const Steps steps = TimedSteps(*form, text);
+  std::printf("%8ld %8.3f %8.3f %8.3f %8.3f | %9.3f | %9.3f %8.3f %8.3f %8.3f %8.3f\n", rows, paste,
+              run, copy, key, steps.paste_rows, steps.read_box, steps.to_utf8, steps.core,
+              steps.to_utf16, steps.fill_box);
   std::fflush(stdout);
 }
 
@@ -113,9 +121,9 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<long> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::wcstol(argv[i], nullptr, 10));
   if (sizes.empty()) sizes = {10000, 100000, 1000000};
-  std::printf("seconds per step; the batch button's steps on the right\n");
-  std::printf("%8s %8s %8s %8s %8s | %9s %8s %8s %8s %8s\n", "rows", "paste", "run", "copy", "key",
-              "read box", "to UTF-8", "core", "to UTF16", "fill box");
+  std::printf("seconds per step; the paste's own work, then the batch button's steps\n");
+  std::printf("%8s %8s %8s %8s %8s | %9s | %9s %8s %8s %8s %8s\n", "rows", "paste", "run", "copy",
+              "key", "to CR LF", "read box", "to UTF-8", "core", "to UTF16", "fill box");
   for (const long rows : sizes) Measure(rows);
   return 0;
 }
