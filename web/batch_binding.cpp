@@ -15,10 +15,6 @@
 #include "batch/batch_run.h"
 #include "batch/box_batch.h"
 #include "batch/full_stop.h"
-#include "batch/split.h"
-#include "calc/errors.h"
-#include "calc/number_reading.h"
-#include "calc/text.h"
 
 namespace {
 
@@ -42,52 +38,10 @@ PageRun& Current() {
 // row that stopped the run, or something else that did (memory that ran out).
 enum RunEnd : int { kEveryRow = 0, kStoppedAtRow = 1, kStoppedOutsideRows = 2 };
 
-// The page quotes a field by its characters, as the boxes count them (UTF-16 code units).
-constexpr std::size_t kQuotedCharacters = 200;
-
-bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
-
-// UTF-16 code units of a UTF-8 character that starts with `byte`: two from four bytes on.
-std::size_t UnitsOfCharacter(char byte) { return static_cast<unsigned char>(byte) >= 0xF0 ? 2 : 1; }
-
-// The message of a field that could not be read, quoting at most its first 200 characters: the
-// core's own message quotes it whole, and a field of millions of digits would fill the error box.
-std::string FieldMessage(std::string_view field, const batchcalc::CalcError& error) {
-  std::size_t units = 0;
-  std::size_t quoted_end = 0;
-  for (std::size_t at = 0; at < field.size(); ++at) {
-    if (!StartsCharacter(field[at])) continue;
-    units += UnitsOfCharacter(field[at]);
-    if (units <= kQuotedCharacters) quoted_end = at;
-  }
-  if (units <= kQuotedCharacters) return error.what();
-  // Up to the character after the last one quoted.
-  std::size_t cut = quoted_end + 1;
-  while (cut < field.size() && !StartsCharacter(field[cut])) ++cut;
-  return batchcalc::ConversionError::CutMessage(field.substr(0, cut), kQuotedCharacters, units,
-                                                "characters");
-}
-
-// The error box's text for the row whose field stopped a run: its fields read again in the run's
-// order, as the run reads them, until the one that fails.
-std::string RowMessage(std::string_view line, const batchcalc::UnreadableRow& stop) {
-  batchcalc::FieldCursor fields(batchcalc::Trim(line), batchcalc::kFieldSeparator);
-  for (std::string_view field; fields.Next(field);) {
-    try {
-      batchcalc::ReadNumber(field);
-    } catch (const batchcalc::ConversionError& error) {
-      return FieldMessage(field, error);
-    } catch (const batchcalc::CalcError&) {
-      break;
-    }
-  }
-  return stop.what();
-}
-
-// Runs `step` over `piece` (empty for none). A field that could not be read or memory that ran
-// out ends the run, which then holds the error box's text and takes no further piece.
+// Runs `step`. A field that could not be read or memory that ran out ends the run, which then
+// holds the error box's text and takes no further piece.
 template <typename Step>
-RunEnd Guarded(std::string_view piece, Step&& step) {
+RunEnd Guarded(Step&& step) {
   PageRun& current = Current();
   current.box_text.clear();
   current.error_text.clear();
@@ -99,8 +53,7 @@ RunEnd Guarded(std::string_view piece, Step&& step) {
     current.run.reset();
     return kStoppedOutsideRows;
   } catch (const batchcalc::UnreadableRow& stop) {
-    const std::string_view line = piece.substr(stop.line_offset, stop.line_length);
-    current.error_text = batchcalc::WithFullStop(RowMessage(line, stop));
+    current.error_text = batchcalc::WithFullStop(stop.box_message);
     current.row_offset = stop.line_offset;
     current.row_length = stop.line_length;
     current.run.reset();
@@ -122,7 +75,7 @@ EMSCRIPTEN_KEEPALIVE int batchcalc_end_stopped_at_row() { return kStoppedAtRow; 
 
 // Starts a run of the formula, ending the one before. Returns as batchcalc_run_piece does.
 EMSCRIPTEN_KEEPALIVE int batchcalc_begin(const char* formula, std::size_t formula_size) {
-  return Guarded({}, [&](PageRun& current) {
+  return Guarded([&](PageRun& current) {
     current.run.reset();
     current.run.emplace(std::string_view(formula, formula_size));
   });
@@ -134,7 +87,7 @@ EMSCRIPTEN_KEEPALIVE int batchcalc_begin(const char* formula, std::size_t formul
 // next call.
 EMSCRIPTEN_KEEPALIVE int batchcalc_run_piece(const char* input, std::size_t input_size) {
   const std::string_view piece(input, input_size);
-  return Guarded(piece, [&](PageRun& current) {
+  return Guarded([&](PageRun& current) {
     if (!current.run) throw std::logic_error("no run under way");
     // The page's boxes break their lines with LF alone: the text goes to and from them as it is.
     batchcalc::RunBatchOnPiece(*current.run, piece, batchcalc::kFileLineBreak, current.box_text);
