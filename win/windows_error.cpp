@@ -24,7 +24,7 @@ std::string SystemMessage(DWORD code) {
 }  // namespace
 
 WindowsError::WindowsError(std::string_view what, DWORD code)
-    : std::runtime_error(std::string(what) + ": " + SystemMessage(code)), code_(code) {}
+    : std::runtime_error(std::string(what) + ": " + SystemMessage(code)) {}
 
 void ThrowLastError(std::string_view what) { throw WindowsError(what, GetLastError()); }
 

@@ -11,10 +11,6 @@ namespace batchcalc::win {
 class WindowsError : public std::runtime_error {
  public:
   WindowsError(std::string_view what, DWORD code);
-  DWORD Code() const { return code_; }
-
- private:
-  DWORD code_;
 };
 
 // Throws WindowsError for the thread's last error.
