@@ -114,8 +114,26 @@ void TForm_main::btn2Click() {
 }
 
 void TForm_main::btn3Click() {
+  std::string input;
+  const std::exception_ptr failure = ComputeIntoOutputBox(input);
+  if (!failure) return;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const UnreadableRow& row) {
+    // Among many rows the field alone does not tell where to look: once the box is closed, the
+    // row that stopped the run is shown in the input box.
+    ShowErrorBox(Handle(), row.box_message, application_title_);
+    const std::string_view text = input;
+    const std::size_t start = wide::ToWide(text.substr(0, row.line_offset)).size();
+    SelectInputRow(start,
+                   start + wide::ToWide(text.substr(row.line_offset, row.line_length)).size());
+  }
+}
+
+// The window is busy while it computes, not while the user reads the error box that follows.
+std::exception_ptr TForm_main::ComputeIntoOutputBox(std::string& input) {
   const BusyWork busy(Handle());
-  const std::string input = wide::ToUtf8(WindowText(Control(kMmo1)));
+  input = wide::ToUtf8(WindowText(Control(kMmo1)));
   const std::string formula = wide::ToUtf8(WindowText(Control(kEdt1)));
   std::string output;
   std::exception_ptr failure;
@@ -133,18 +151,7 @@ void TForm_main::btn3Click() {
     SetWindowTextW(Control(kMmo2), L"");
     if (!failure) throw;
   }
-  if (!failure) return;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const UnreadableRow& row) {
-    // Among many rows the field alone does not tell where to look: once the box is closed, the
-    // row that stopped the run is shown in the input box.
-    ShowErrorBox(Handle(), row.box_message, application_title_);
-    const std::string_view text = input;
-    const std::size_t start = wide::ToWide(text.substr(0, row.line_offset)).size();
-    SelectInputRow(start,
-                   start + wide::ToWide(text.substr(row.line_offset, row.line_length)).size());
-  }
+  return failure;
 }
 
 void TForm_main::SelectInputRow(std::size_t start, std::size_t end) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,9 @@ class TForm_main {
   bool OnSysCommand(WPARAM wparam);
 
   void Close();
+  // Reads the boxes into `input` and the formula, runs the batch and shows its lines in the
+  // output box; returns the error that stopped the run, if one did.
+  std::exception_ptr ComputeIntoOutputBox(std::string& input);
   // Replaces the output box's text and puts the caret after it, scrolled into view.
   void ShowOutput(std::wstring_view text);
   // Focuses the input box with the characters [start, end) selected and scrolled into view.

@@ -13,6 +13,7 @@
 #include "tests/win/window_test_support.h"
 #include "version.h"
 #include "wide/wide_text.h"
+#include "win/busy_work.h"
 #include "win/main_layout.h"
 #include "win/message_loop.h"
 #include "win/window_text.h"
@@ -400,15 +401,17 @@ TEST(MainWindowBatchRun, FieldErrorSelectsItsRowAfterLfBreaks) {
   const ErrorBoxSeen box = watcher.Result();
   ASSERT_TRUE(box.shown);
   EXPECT_EQ(box.text, L"'abc' is not a valid floating point value.");
+  EXPECT_EQ(box.owner_caption, L"" BATCHCALC_TITLE) << "the work is over while the box is open";
   EXPECT_EQ(WindowText(form->Control(kMmo2)), L"3\r\n7\r\n");
   EXPECT_EQ(Selection(input), std::make_pair(std::size_t{8}, std::size_t{13}));
 }
 
-// What the user sees at the moment a box takes the rows or gives them: the busy pointer, and the
-// window painted, so that the button just clicked shows released.
+// What the user sees at the moment a box takes the rows or gives them: the busy pointer, the
+// caption saying so, and the window painted, so that the button just clicked shows released.
 struct BusySeen {
   bool seen = false;
   bool busy_pointer = false;
+  std::wstring caption;
   bool window_painted = false;
 };
 
@@ -419,6 +422,7 @@ LRESULT CALLBACK RecordBusy(HWND box, UINT message, WPARAM wparam, LPARAM lparam
     const HWND form = GetParent(box);
     seen.seen = true;
     seen.busy_pointer = GetCursor() == LoadCursorW(nullptr, IDC_WAIT);
+    seen.caption = WindowText(form);
     seen.window_painted = !GetUpdateRect(form, nullptr, FALSE);
     for (HWND child = GetWindow(form, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
@@ -456,8 +460,10 @@ TEST(MainWindowBusy, ThePointerIsBusyAndTheWindowPaintedWhileABoxWorks) {
     RemoveWindowSubclass(box, RecordBusy, 1);
     EXPECT_TRUE(seen.seen);
     EXPECT_TRUE(seen.busy_pointer);
+    EXPECT_EQ(seen.caption, std::wstring(L"" BATCHCALC_TITLE) + BusyWork::kCaptionSuffix);
     EXPECT_TRUE(seen.window_painted);
     EXPECT_EQ(GetCursor(), arrow) << "the pointer as before, after the work";
+    EXPECT_EQ(WindowText(form->Handle()), L"" BATCHCALC_TITLE) << "the caption as before";
     PumpMessages(form->Handle());
   }
 }

@@ -191,6 +191,10 @@ ErrorBoxWatcher::ErrorBoxWatcher() : thread_id_(GetCurrentThreadId()) {
         EnumChildWindows(box, ReadBoxChild, reinterpret_cast<LPARAM>(&seen_));
         seen_.owner = GetWindow(box, GW_OWNER);
         seen_.owner_enabled = seen_.owner != nullptr && IsWindowEnabled(seen_.owner);
+        // Read without a message to the owner's thread, which is busy showing the box.
+        wchar_t caption[256] = {};
+        InternalGetWindowText(seen_.owner, caption, 256);
+        seen_.owner_caption = caption;
         const HWND entry = GetWindow(seen_.owner, GW_OWNER);
         seen_.entry_enabled = entry != nullptr && IsWindowEnabled(entry);
         if (seen_.owner != nullptr) {

@@ -56,6 +56,7 @@ struct ErrorBoxSeen {
   RECT place{};  // on the screen
   bool has_icon = false;
   HWND owner = nullptr;
+  std::wstring owner_caption;
   bool owner_enabled = true;
   // The owner's own owner: the program's task-bar entry.
   bool entry_enabled = true;
