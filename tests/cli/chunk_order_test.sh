@@ -7,6 +7,7 @@ set -u
 emulator=("${@:1:$# - 2}")
 print_chunk_size=("${emulator[@]}" "$(realpath "${*: -2:1}")")
 tool=("${emulator[@]}" "$(realpath "${*: -1}")")
+source "$(dirname "${BASH_SOURCE[0]}")/wine_diagnostics.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -41,8 +42,7 @@ run() {
     esac
     got_status=${PIPESTATUS[0]}
     [ "$way" = "after a line in the file" ] && sed -i '1{/^before$/d}' got
-    # Wine may print its own diagnostics; only the tool's lines are compared.
-    sed -i '/^[0-9a-f]\{4\}:\(err\|fixme\|warn\):/d' got
+    drop_wine_diagnostics got
     if [ "$got_status" != "$status" ] || ! cmp -s got "$expected"; then
       failures=$((failures + 1))
       echo "FAIL $name ($way): status $got_status (want $status)"

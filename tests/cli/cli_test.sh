@@ -8,6 +8,7 @@ shift
 export LC_ALL=C.UTF-8
 tool=("$@")
 tool[-1]=$(realpath "${tool[-1]}")
+source "$(dirname "${BASH_SOURCE[0]}")/wine_diagnostics.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -33,8 +34,7 @@ check() {
   printf '%b' "$input" > "$work/in"
   (cd "$work" && "${tool[@]}" "$@" < "$work/in" > "$work/out" 2> "$work/err")
   local got_status=$?
-  # Wine may print its own diagnostics; only the tool's lines are compared.
-  sed -i '/^[0-9a-f]\{4\}:\(err\|fixme\|warn\):/d' "$work/err"
+  drop_wine_diagnostics "$work/err"
   checks=$((checks + 1))
   if [ "$got_status" != "$status" ] || ! same "$work/out" "$out" || ! same "$work/err" "$err"; then
     failures=$((failures + 1))
