@@ -31,17 +31,8 @@ workloads=" ${BENCH_WORKLOADS:-three medium full long wide} "
 baseline=${BENCH_BASELINE:-}
 floor_source=${FLOOR_SOURCE:-../shared/bench}
 
-if [ "$peers" != no ]; then
-  missing=()
-  for tool in mawk gawk miller python3; do
-    dpkg-query -W -f='${Status}' "$tool" 2>/dev/null | grep -q 'install ok installed' || missing+=("$tool")
-  done
-  if [ "${#missing[@]}" -gt 0 ]; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" > /dev/null
-  fi
-fi
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBATCHCALC_BUILD_BENCH=ON -DBATCHCALC_BUILD_TESTS=OFF > /dev/null
-cmake --build build-bench -j "$(nproc)" --target batchcalc > /dev/null
+[ "$peers" = no ] || scripts/setup bench > /dev/null
+bench/build.sh batchcalc
 # The floor is built from where it is kept, never copied into the project.
 floor=build-bench/floor
 g++ -std=c++20 -O2 -ffp-contract=off -pthread -I"$floor_source" -o "$floor" "$floor_source/floor.cpp"
