@@ -31,17 +31,8 @@ workloads=" ${BENCH_WORKLOADS:-three medium full long wide} "
 baseline=${BENCH_BASELINE:-}
 floor_source=${FLOOR_SOURCE:-../shared/bench}
 
-if [ "$peers" != no ]; then
-  missing=()
-  for tool in mawk gawk miller python3; do
-    dpkg-query -W -f='${Status}' "$tool" 2>/dev/null | grep -q 'install ok installed' || missing+=("$tool")
-  done
-  if [ "${#missing[@]}" -gt 0 ]; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" > /dev/null
-  fi
-fi
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBATCHCALC_BUILD_BENCH=ON -DBATCHCALC_BUILD_TESTS=OFF > /dev/null
-cmake --build build-bench -j "$(nproc)" --target batchcalc > /dev/null
+[ "$peers" = no ] || scripts/setup bench > /dev/null
+bench/build.sh batchcalc
 # The floor is built from where it is kept, never copied into the project.
 floor=build-bench/floor
 g++ -std=c++20 -O2 -ffp-contract=off -pthread -I"$floor_source" -o "$floor" "$floor_source/floor.cpp"
@@ -222,20 +213,26 @@ run_options() {
 
 # run_series NAME FORMULA FILE: batchcalc on the first 1, 2, 4, 8 and every core (taskset), to
 # /dev/null and to a file, paired; each time beside the ideal, the one-core time divided by the
-# cores, and the processor time beside the one-core processor time.
+# cores, and the processor time beside the one-core processor time. Then the machine's own figure
+# for every core: the same rows split in as many files as there are cores, each computed by a
+# one-core run on a core of its own, all at once.
 run_series() {
-  local name=$1 formula=$2 file=$3 tool="build-bench/batchcalc '$2' $3" n
+  local name=$1 formula=$2 file=$3 tool="build-bench/batchcalc '$2' $3" n every parts
   local counts=(1)
   for n in 2 4 8; do ((n < $(nproc))) && counts+=("$n"); done
-  counts+=("$(nproc)")
-  local -A commands=()
+  every=$(nproc)
+  counts+=("$every")
+  parts=$data/parts
+  rm -rf "$parts" && mkdir "$parts"
+  split -n "l/$every" -d -a 3 "$file" "$parts/part"
+  local -A commands=([copies]="bench/copies.sh build-bench/batchcalc '$formula' $(echo "$parts"/part*)")
   for n in "${counts[@]}"; do
     commands[null-$n]="taskset -c 0-$((n - 1)) $tool"
     commands[file-$n]="taskset -c 0-$((n - 1)) $tool > $data/series.out"
   done
   local -A times cpu memory
   paired_rounds
-  rm -f "$data/series.out"
+  rm -rf "$data/series.out" "$parts"
   local null_one file_one null_cpu_one file_cpu_one w c
   null_one=$(median ${times[null-1]})
   file_one=$(median ${times[file-1]})
@@ -257,6 +254,13 @@ run_series() {
     row+=" | $w | $ideal_file | $(ratio "$w" "$ideal_file")x | $(ratio "$c" "$file_cpu_one")x"
     echo "$row | $(mib "${memory[file-$n]}") |"
   done
+  echo
+  w=$(median ${times[copies]})
+  c=$(median ${cpu[copies]})
+  echo "The same rows in $every files, each computed by a one-core run on a core of its own, all at" \
+    "once (bench/copies.sh), to /dev/null: $w s = $(ratio "$w" "$(awk -v t="$null_one" -v n="$every" 'BEGIN { printf "%.4f", t / n }')")x the ideal," \
+    "processor time $(ratio "$c" "$null_cpu_one")x one core's: what this machine gives when every core works" \
+    "apart, without the pipeline."
   echo
 }
 

@@ -7,9 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBATCHCALC_BUILD_BENCH=ON \
-  -DBATCHCALC_BUILD_TESTS=OFF > /dev/null
-cmake --build "$build" -j "$(nproc)" --target formula_length_bench batchcalc > /dev/null
+bench/build.sh formula_length_bench batchcalc
 tool=$build/batchcalc
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -24,7 +24,10 @@ ChunkPipeline::ChunkPipeline(std::unique_ptr<const ChunkComputer> planned, unsig
     : capacity_(kChunksPerWorker * (cores - 1) + 1),
       cores_(cores),
       planned_(std::move(planned)),
-      here_(planned_->Copy()) {}
+      here_(planned_->Copy()) {
+  batch_.reserve(capacity_);
+  batch_texts_.reserve(capacity_);
+}
 
 void ChunkPipeline::StartWorkers() {
   // This thread reads, writes and, while it waits for the oldest chunk, computes others. With a
@@ -119,39 +122,66 @@ void ChunkPipeline::PlaceFrom(const PlacedOutput& file, std::uint64_t offset) {
 std::uint64_t ChunkPipeline::StopPlacing() {
   std::unique_lock lock(mutex_);
   placed_file_ = nullptr;
-  work_done_.wait(lock, [this] { return writing_ == 0; });
+  work_done_.wait(lock, [this] { return !writing_; });
   return placed_end_;
 }
 
 void ChunkPipeline::WritePlaced(std::unique_lock<std::mutex>& lock) {
-  // A chunk's place is known once every chunk before it is placed; several threads may write at
-  // once, each a chunk of its own.
+  // The system writes into one file for one thread at a time, and threads that wait for it spin
+  // rather than compute. So one thread writes, every chunk whose place is known in one call, and
+  // a thread that finds it writing leaves its chunk to it.
+  if (writing_) return;
+  writing_ = true;
+  // Placing may stop at a chunk after the batch, which is still written.
+  for (const PlacedOutput* file = placed_file_; PlaceBatch(); file = placed_file_) {
+    const std::uint64_t offset = placed_end_;
+    for (const Held* held : batch_) placed_end_ += held->chunk->output_length;
+    lock.unlock();
+    std::size_t written = 0;
+    const int error = file->WriteAt(batch_texts_, offset, written);
+    lock.lock();
+    BatchWritten(offset, written, error);
+  }
+  writing_ = false;
+  work_done_.notify_all();
+}
+
+bool ChunkPipeline::PlaceBatch() {
+  batch_.clear();
+  batch_texts_.clear();
+  // A chunk's place is known once every chunk before it is placed.
   while (placed_file_ != nullptr && next_to_place_ < held_.size() && held_[next_to_place_].done) {
     Held& held = held_[next_to_place_];
-    Chunk& chunk = *held.chunk;
+    const Chunk& chunk = *held.chunk;
     if (!chunk.notes.empty() || chunk.stopped || chunk.failure) {
       placed_file_ = nullptr;
-      return;
+      break;
     }
     held.placed = true;
     ++next_to_place_;
-    const std::uint64_t offset = placed_end_;
-    placed_end_ += chunk.output_length;
-    const PlacedOutput& file = *placed_file_;
-    ++writing_;
-    lock.unlock();
-    std::size_t written = 0;
-    const int error = file.WriteAt(chunk.Output(), offset, written);
-    lock.lock();
-    --writing_;
-    chunk.written_at_place = true;
-    chunk.write_error = error;
-    chunk.written_end = offset + written;
-    held.written = true;
-    // The chunks after a failed write are not written: the file ends where the failure stopped.
-    if (error != 0) placed_file_ = nullptr;
-    work_done_.notify_all();
+    // The batch's room was made when the pipeline was: it holds no more than the pipeline does.
+    batch_.push_back(&held);
+    batch_texts_.push_back(chunk.Output());
   }
+  return !batch_.empty();
+}
+
+void ChunkPipeline::BatchWritten(std::uint64_t offset, std::size_t written, int error) {
+  // A placed chunk stays where it is in the deque: it cannot be taken before it is written.
+  const std::uint64_t end = offset + written;
+  std::uint64_t chunk_end = offset;
+  for (Held* held : batch_) {
+    Chunk& chunk = *held->chunk;
+    chunk_end += chunk.output_length;
+    const bool whole = chunk_end <= end;
+    chunk.written_at_place = true;
+    chunk.write_error = whole ? 0 : error;
+    chunk.written_end = whole ? chunk_end : end;
+    held->written = true;
+  }
+  // The chunks after a failed write are not written: the file ends where the failure stopped.
+  if (error != 0) placed_file_ = nullptr;
+  work_done_.notify_all();
 }
 
 std::unique_ptr<Chunk> ChunkPipeline::NewChunk() {

@@ -74,8 +74,15 @@ class ChunkPipeline {
   void Work();
   // Computes the first chunk that no thread has taken with `run`, the lock released meanwhile.
   void ComputeNext(std::unique_lock<std::mutex>& lock, ChunkComputer& run);
-  // Writes the computed chunks whose places are known, the lock released while each is written.
+  // Writes the computed chunks whose places are known, the lock released while they are written,
+  // unless another thread is writing them already.
   void WritePlaced(std::unique_lock<std::mutex>& lock);
+  // Gives the next computed chunks their places and takes them into `batch_`, up to the first
+  // that must be written in order; false when there are none.
+  bool PlaceBatch();
+  // After `batch_` was written from `offset` on, `written` bytes of it, failing with `error`
+  // unless 0.
+  void BatchWritten(std::uint64_t offset, std::size_t written, int error);
 
   mutable std::mutex mutex_;
   std::condition_variable work_ready_;
@@ -85,7 +92,9 @@ class ChunkPipeline {
   const PlacedOutput* placed_file_ = nullptr;  // while chunks are written at their places
   std::size_t next_to_place_ = 0;              // index into held_ of the first chunk not placed
   std::uint64_t placed_end_ = 0;               // where the chunks placed end
-  std::size_t writing_ = 0;                    // how many placed chunks are being written
+  bool writing_ = false;                       // a thread is writing placed chunks
+  std::vector<Held*> batch_;                   // what that thread writes, oldest first
+  std::vector<std::string_view> batch_texts_;  // their lines
   const std::size_t capacity_;
   const unsigned cores_;
   bool input_over_ = false;

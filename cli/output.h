@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -42,9 +43,10 @@ class PlacedOutput {
   // Where the next byte in order would be written.
   virtual std::uint64_t Offset() const = 0;
 
-  // Writes all of `text` at `offset`; the system's error number if that failed, 0 if not, with
-  // how many bytes were written in `written` either way.
-  virtual int WriteAt(std::string_view text, std::uint64_t offset, std::size_t& written) const = 0;
+  // Writes all of `texts`, one after the other, from `offset` on; the system's error number if that
+  // failed, 0 if not, with how many bytes were written in `written` either way.
+  virtual int WriteAt(std::span<const std::string_view> texts, std::uint64_t offset,
+                      std::size_t& written) const = 0;
 
   // Ends the file at `end`, dropping any bytes written after it, and writes on from there in order.
   virtual void EndAt(std::uint64_t end) const = 0;
