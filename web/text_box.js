@@ -1,7 +1,8 @@
 // The page's two multi-line text boxes. An editor that keeps only the lines in sight in the page
 // lets a box hold a million lines and still take a key at once; it is set up as a plain text box:
 // the browser's own caret and selection, the editing keys, Enter, undo, and nothing more.
-// On paper every line is printed: the editor lays out the whole text while the page prints.
+// On paper the box shows its whole text, as plain text that the page copies into it as printing
+// begins: laid out all at once, it runs over as many pages as it needs.
 import { history, historyKeymap, insertNewline, isolateHistory, standardKeymap } from "@codemirror/commands";
 import { EditorSelection, EditorState, Text } from "@codemirror/state";
 import { EditorView, keymap } from "@codemirror/view";
@@ -59,6 +60,7 @@ export class TextBox {
     ];
     this.#view = new EditorView({ state: this.#stateOf(Text.empty), parent: element });
     this.#exposeAsTextArea(element);
+    this.#printWhole(element);
   }
 
   get text() {
@@ -124,6 +126,15 @@ export class TextBox {
 
   focus() {
     this.#view.focus();
+  }
+
+  #printWhole(element) {
+    const printed = document.createElement("div");
+    printed.className = "printedText";
+    printed.ariaHidden = "true";
+    element.append(printed);
+    window.addEventListener("beforeprint", () => (printed.textContent = this.#view.state.doc.toString()));
+    window.addEventListener("afterprint", () => (printed.textContent = ""));
   }
 
   #stateOf(doc) {
