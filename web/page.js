@@ -16,6 +16,7 @@ const errorBox = document.getElementById("errorBox");
 const errorText = document.getElementById("errorText");
 const errorOk = document.getElementById("errorOk");
 const runStatus = document.getElementById("runStatus");
+const caption = document.getElementById("caption");
 
 // A page opened from disk may start a worker from a Blob URL, not from a file of its own.
 function startWorker() {
@@ -191,6 +192,14 @@ function keepTabOnOk(event) {
   errorOk.focus();
 }
 
+// Nor does anything copy or cut while the box is open, whatever the key: Firefox would hand the
+// copy to the box behind it that holds the document's selection.
+function refuseCopyUnderErrorBox(event) {
+  if (!errorBox.open) return;
+  event.preventDefault();
+  event.stopPropagation();
+}
+
 // Nor does a click take the focus off the button, on the box's text, its title or the page behind
 // it (which the open box covers): Enter and Space close it still.
 function keepClickOffFocus(event) {
@@ -259,20 +268,38 @@ function announceRun(result) {
   requestAnimationFrame(() => (runStatus.textContent = said));
 }
 
-// Runs the async `work` with the page shown busy (aria-busy, and the progress pointer over it)
-// until it ends and, when other work is under way too, until that has ended as well.
+// The caption, which the tab shows, as the window's title bar: while the page works it says so.
+const readyCaption = document.title;
+const busyCaption = caption.dataset.busy;
+
+function showBusy(busy) {
+  document.body.setAttribute("aria-busy", String(busy));
+  document.title = busy ? busyCaption : readyCaption;
+  caption.textContent = document.title;
+}
+
+// Runs the async `work` with the page shown busy (aria-busy, the progress pointer over it, the
+// caption) until it ends and, when other work is under way too, until that has ended as well.
 async function whileBusy(work) {
   busyWork += 1;
-  document.body.setAttribute("aria-busy", "true");
+  showBusy(true);
   try {
     return await work();
   } finally {
     busyWork -= 1;
-    if (busyWork === 0) document.body.setAttribute("aria-busy", "false");
+    if (busyWork === 0) showBusy(false);
   }
 }
 
-async function btn3Click() {
+// The runs asked for and not yet shown.
+let runsUnderWay = 0;
+
+async function btn3Click(event) {
+  // The window drops the clicks and keys that come while it works, so a person's click (or Enter
+  // on the button) during a run asks for nothing more; a script's click() asks for a run of its
+  // own, which goes after the one under way.
+  if (runsUnderWay > 0 && event.isTrusted) return;
+  runsUnderWay += 1;
   const rows = input.text;
   const result = await whileBusy(async () => {
     const answer = await core.run(rows, edt1.value);
@@ -286,7 +313,7 @@ async function btn3Click() {
     shownRun = answer;
     await nextPaint();
     return answer;
-  });
+  }).finally(() => (runsUnderWay -= 1));
   announceRun(result);
   if (result.error === null) return;
   const { stoppedRow } = result;
@@ -308,6 +335,8 @@ document.getElementById("btn1").addEventListener("click", btn1Click);
 document.getElementById("btn2").addEventListener("click", btn2Click);
 document.getElementById("btn3").addEventListener("click", btn3Click);
 errorBox.addEventListener("keydown", keepTabOnOk);
+window.addEventListener("copy", refuseCopyUnderErrorBox, true);
+window.addEventListener("cut", refuseCopyUnderErrorBox, true);
 errorBox.addEventListener("mousedown", keepClickOffFocus);
 errorBox.addEventListener("close", errorBoxClosed);
 window.addEventListener("beforeunload", askBeforeLeaving);

@@ -21,9 +21,19 @@ export async function makerHost() {
 
 // How each browser is started, and how it lets a page opened from disk use the clipboard without
 // asking: Chromium by a permission granted to file: pages, Firefox by its testing preference.
+// A user's settings, `minimumFontSize` (pixels, or null) and `javaScript` (whether scripts run), go
+// to Chromium as its renderer's settings and to Firefox as its preferences, those of the page's
+// language among them.
+const blinkSettings = ({ minimumFontSize, javaScript }) =>
+  [minimumFontSize === null ? [] : [`minimumFontSize=${minimumFontSize}`], javaScript ? [] : ["scriptEnabled=false"]].flat();
+const firefoxSettings = ({ minimumFontSize, javaScript }) => ({
+  ...(minimumFontSize === null ? {} : { "font.minimum-size.x-western": minimumFontSize, "font.minimum-size.zh-CN": minimumFontSize }),
+  ...(javaScript ? {} : { "javascript.enabled": false }),
+});
+
 const engines = {
   chromium: {
-    launchOptions: ({ scrollBars }) => ({
+    launchOptions: ({ scrollBars, settings }) => ({
       browser: "chrome",
       executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
       ignoreDefaultArgs: scrollBars ? ["--hide-scrollbars"] : [],
@@ -34,13 +44,14 @@ const engines = {
         "--disable-component-update",
         "--disable-sync",
         "--no-first-run",
+        ...(blinkSettings(settings).length > 0 ? [`--blink-settings=${blinkSettings(settings).join(",")}`] : []),
       ],
     }),
     grantClipboard: (context) =>
       context.overridePermissions("file://", ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]),
   },
   firefox: {
-    launchOptions: () => ({
+    launchOptions: ({ settings }) => ({
       browser: "firefox",
       protocol: "webDriverBiDi",
       executablePath: process.env.FIREFOX ?? "/usr/bin/firefox-esr",
@@ -49,6 +60,7 @@ const engines = {
         "browser.shell.checkDefaultBrowser": false,
         "network.captive-portal-service.enabled": false,
         "network.connectivity-service.enabled": false,
+        ...firefoxSettings(settings),
       },
     }),
     grantClipboard: async () => {},
@@ -59,12 +71,18 @@ export const engineNames = Object.keys(engines);
 
 // `engine`: "chromium" or "firefox". `scrollBars`: draw the boxes' scroll bars, which headless
 // Chromium hides unless told. `protocolTimeout`: how long a call into the browser may wait for a
-// page that is busy.
-export async function launchBrowser({ engine = "chromium", scrollBars = false, protocolTimeout = 180_000 } = {}) {
+// page that is busy. `minimumFontSize`, `javaScript`: the user's settings, as above.
+export async function launchBrowser({
+  engine = "chromium",
+  scrollBars = false,
+  protocolTimeout = 180_000,
+  minimumFontSize = null,
+  javaScript = true,
+} = {}) {
   const { launchOptions, grantClipboard } = engines[engine];
   const userDataDir = await mkdtemp(path.join(tmpdir(), `batchcalc-${engine}-`));
   const browser = await puppeteer.launch({
-    ...launchOptions({ scrollBars }),
+    ...launchOptions({ scrollBars, settings: { minimumFontSize, javaScript } }),
     headless: true,
     userDataDir,
     protocolTimeout,

@@ -7,6 +7,8 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
+import { getDocument } from "pdfjs-dist/legacy/build/pdf.mjs";
+
 import { engineNames, launchBrowser, makerHost, pageUrl } from "./browser.js";
 
 const axeScript = await readFile(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
@@ -133,13 +135,16 @@ const dropFiles = (page, { x, y }, contents) =>
   );
 
 // Makes every worker the page starts, from its first on, run `script` instead of the core's until
-// window.restoreWorkers() is called: the page's own code is left as it is.
+// window.restoreWorkers() is called: the page's own code is left as it is. The workers so started
+// are listed in window.replacedWorkers.
 function replaceWorkers(page, script) {
   return page.evaluateOnNewDocument((source) => {
     const RealWorker = window.Worker;
+    window.replacedWorkers = [];
     window.Worker = class extends RealWorker {
       constructor() {
         super(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+        window.replacedWorkers.push(this);
       }
     };
     window.restoreWorkers = () => (window.Worker = RealWorker);
@@ -169,7 +174,55 @@ async function inkOf(page, id) {
   }, picture);
 }
 
+// The text of each page of a PDF: the strings it draws, in the order drawn, blanks left out.
+async function pdfPages(bytes) {
+  const pdf = await getDocument({ data: new Uint8Array(bytes), verbosity: 0 }).promise;
+  const pages = [];
+  for (let number = 1; number <= pdf.numPages; number++) {
+    const { items } = await (await pdf.getPage(number)).getTextContent();
+    pages.push(items.map((item) => item.str).filter((text) => text.trim() !== ""));
+  }
+  await pdf.destroy();
+  return pages;
+}
+
+// A core that answers a run only once the page's tab has posted it { kind: "release" }, one run
+// for each, with the line "ran": a run that lasts as long as a test needs.
+const holdingCore = `
+  const ended = [];
+  let releases = 0;
+  function answer() {
+    for (; releases > 0 && ended.length > 0; releases -= 1) {
+      const id = ended.shift();
+      self.postMessage({ kind: "lines", id, bytes: new TextEncoder().encode("ran\\n") });
+      self.postMessage({ kind: "done", id, error: null, stoppedRow: null });
+    }
+  }
+  self.onmessage = ({ data }) => {
+    if (data.kind === "end") ended.push(data.id);
+    if (data.kind === "release") releases += 1;
+    answer();
+  };
+`;
+const releaseRuns = (page) => page.evaluate(() => window.replacedWorkers.forEach((worker) => worker.postMessage({ kind: "release" })));
+
+// Notes in window.announced what the live region says at the end of each run.
+const noteAnnouncements = (page) =>
+  page.$eval("#runStatus", (region) => {
+    window.announced = [];
+    new MutationObserver(() => region.textContent !== "" && window.announced.push(region.textContent)).observe(region, {
+      childList: true,
+      characterData: true,
+      subtree: true,
+    });
+  });
+
+const readyCaption = "Zarvik批量公式计算器";
+const busyCaption = "Zarvik批量公式计算器 - 正在处理…";
+
 for (const engine of engines) describe(engine, () => pageTests(engine));
+for (const engine of engines) describe(`${engine} with a minimum font size of 24 px`, () => largeFontTests(engine));
+for (const engine of engines) describe(`${engine} with JavaScript off`, () => noScriptTests(engine));
 
 function pageTests(engine) {
   let browser;
@@ -258,6 +311,12 @@ function pageTests(engine) {
       assert.equal(await page.title(), "Zarvik批量公式计算器");
       assert.equal(await page.$eval("html", (html) => html.lang), "zh-CN");
       assert.equal(await focusedId(page), "mmo1");
+      await page.close();
+    });
+
+    test("shows no notice that scripts are off while they run", async () => {
+      const { page } = await openPage();
+      assert.deepEqual(await page.evaluate(() => [document.getElementById("noScript"), document.body.innerText.includes("JavaScript")]), [null, false]);
       await page.close();
     });
 
@@ -448,6 +507,67 @@ function pageTests(engine) {
       ]);
       await page.close();
     });
+  });
+
+  describe("copy and cut", () => {
+    const keys = [
+      ["Ctrl+C", "KeyC", "copy"],
+      ["Ctrl+X", "KeyX", "cut"],
+    ];
+
+    // Each box with its text, the keys that put the caret after the first character of its
+    // middle line, and what then Shift+End selects.
+    const boxes = [
+      { id: "mmo1", text: "1,2\n3,4\n5,6", caret: ["ArrowUp", "Home", "ArrowRight"], selected: ",4", cut: "1,2\n3\n5,6" },
+      { id: "mmo2", text: "3\n75\n11", caret: ["ArrowUp", "Home", "ArrowRight"], selected: "5", cut: "3\n7\n11" },
+      { id: "edt1", text: "A+B*C", caret: ["Home", "ArrowRight", "ArrowRight"], selected: "B*C", cut: "A+" },
+    ];
+    for (const { id, text, caret, selected, cut } of boxes) {
+      test(`in ${id} with nothing selected take nothing, and with a selection take it`, async () => {
+        const { page } = await openPage();
+        await typeInto(page, id, text);
+        for (const key of caret) await page.keyboard.press(key);
+        for (const [name, key, command] of keys) {
+          await writeClipboard(page, "kept");
+          await pressWithControl(page, key, command);
+          assert.deepEqual([await valueOf(page, id), await readClipboard(page)], [text, "kept"], name);
+        }
+        await page.keyboard.down("Shift");
+        await page.keyboard.press("End");
+        await page.keyboard.up("Shift");
+        await pressWithControl(page, "KeyC", "copy");
+        assert.equal(await readClipboard(page), selected);
+        await writeClipboard(page, "kept");
+        await pressWithControl(page, "KeyX", "cut");
+        assert.deepEqual([await valueOf(page, id), await readClipboard(page)], [cut, selected]);
+        await page.close();
+      });
+    }
+
+    // Firefox copied the input box's row behind the box.
+    for (const selection of ["the caret in a row", "a row selected"]) {
+      test(`take nothing while the error box is open, with ${selection} in the input box behind it`, async () => {
+        const { page } = await openPage();
+        await typeInto(page, "edt1", "A+B");
+        await typeInto(page, "mmo1", "1,2\nabc");
+        if (selection === "a row selected") {
+          await page.keyboard.down("Shift");
+          await page.keyboard.press("Home");
+          await page.keyboard.up("Shift");
+        }
+        await writeClipboard(page, "kept");
+        await page.click("#btn3");
+        await page.waitForSelector("#errorBox[open]");
+        for (const [name, key, command] of keys) {
+          await pressWithControl(page, key, command);
+          assert.equal(await readClipboard(page), "kept", name);
+        }
+        await page.keyboard.press("Enter");
+        await expectClosedOnto(page, "mmo1");
+        assert.equal(await valueOf(page, "mmo1"), "1,2\nabc");
+        await page.close();
+      });
+    }
   });
 
   describe("undo and redo", () => {
@@ -685,6 +805,59 @@ function pageTests(engine) {
         ["true", ""],
         ["false", "3\n"],
       ]);
+      await page.close();
+    });
+
+    test("says 正在处理… in the caption from the click until the output is shown, as the window does", async () => {
+      const page = await browser.newPage();
+      // Notes the caption and the output box's text at every change of the caption.
+      await page.evaluateOnNewDocument(() => {
+        window.captions = [];
+        // The caption as the page is read in is where it starts.
+        let caption = "";
+        new MutationObserver(() => {
+          if (document.title === caption) return;
+          caption = document.title;
+          if (document.readyState !== "loading") window.captions.push([caption, document.getElementById("mmo2").value]);
+        }).observe(document, { childList: true, characterData: true, subtree: true });
+      });
+      await page.goto(pageUrl, { waitUntil: "load" });
+      assert.equal(await page.title(), readyCaption);
+      await typeInto(page, "mmo1", "1,2");
+      await typeInto(page, "edt1", "A+B");
+      await runBatch(page);
+      assert.deepEqual(await page.evaluate(() => window.captions), [
+        [busyCaption, ""],
+        [readyCaption, "3\n"],
+      ]);
+      await page.close();
+    });
+
+    // The window drops the clicks and keys that come while it works.
+    test("during a run takes no click or Enter on 批量计算, and the first click after it runs", async () => {
+      const { page } = await openPage(browser, (tab) => replaceWorkers(tab, holdingCore));
+      await noteAnnouncements(page);
+      await typeInto(page, "mmo1", "1,2");
+      await typeInto(page, "edt1", "A+B");
+      await page.click("#btn3");
+      await page.waitForFunction((caption) => document.title === caption, {}, busyCaption);
+      await page.click("#btn3");
+      await page.click("#btn3");
+      await page.keyboard.press("Enter");
+      await page.keyboard.press("Enter");
+      assert.equal(await page.title(), busyCaption, "the run is still under way");
+      await releaseRuns(page);
+      await page.waitForFunction(() => window.announced.length === 1);
+      // Runs go one at a time: one asked for while this one ran would be under way now.
+      assert.deepEqual(
+        [await page.title(), await page.$eval("body", (body) => body.getAttribute("aria-busy")), await valueOf(page, "mmo2")],
+        [readyCaption, "false", "ran\n"],
+      );
+      await page.click("#btn3");
+      await page.waitForFunction((caption) => document.title === caption, {}, busyCaption);
+      await releaseRuns(page);
+      await page.waitForFunction(() => window.announced.length === 2);
+      assert.equal(await page.title(), readyCaption);
       await page.close();
     });
 
@@ -1406,6 +1579,68 @@ function pageTests(engine) {
     }
   });
 
+  describe("on paper", () => {
+    // More rows than a page holds, the first wider than the input box.
+    test("prints every row and every result, and after them the controls below the boxes", async () => {
+      const { page } = await openPage();
+      const rows = [Array.from({ length: 26 }, (_, k) => `${k + 1}000000.5`).join(","), ...Array.from({ length: 120 }, (_, k) => `${k}.25,1`)];
+      await page.$eval("#mmo1", (box, text) => (box.value = text), rows.join("\n"));
+      await typeInto(page, "edt1", "A+B+0.25");
+      await runBatch(page);
+      const results = ["3000001.25", ...Array.from({ length: 120 }, (_, k) => String(k + 1.5))];
+      assert.equal(await valueOf(page, "mmo2"), results.map((result) => `${result}\n`).join(""));
+
+      const pages = await pdfPages(await page.pdf({ format: "A4" }));
+      assert.ok(pages.length > 1, `${pages.length} page(s)`);
+      const printed = pages.flat();
+      // The rows are the pieces with commas and points, a long row in pieces where it wraps; the
+      // results are the numbers with a point.
+      assert.equal(printed.filter((text) => /^[\d.,]+$/.test(text) && /,/.test(text) && /\./.test(text)).join(""), rows.join(""));
+      assert.deepEqual(printed.filter((text) => /^\d+\.\d+$/.test(text)), results);
+      for (const caption of ["粘贴数据", "复制结果", "公式", "批量计算"]) assert.ok(pages.at(-1).includes(caption), `${caption}: ${pages.at(-1).join(" ")}`);
+      await page.close();
+    });
+  });
+
+  describe("zoomed in", () => {
+    // Enter on each button, the page zoomed to `zoom` times on a screen of 1280 by 720 pixels:
+    // the page stays where it was, with the button in view.
+    for (const zoom of [2, 3]) {
+      test(`at ${zoom * 100}% keeps the page still and the button in view on Enter on each button`, async () => {
+        const { page } = await openPage();
+        await page.setViewport({ width: Math.round(1280 / zoom), height: Math.round(720 / zoom), deviceScaleFactor: zoom });
+        const rows = Array.from({ length: 50 }, (_, k) => `${k},1`).join("\n");
+        await writeClipboard(page, rows);
+        await typeInto(page, "edt1", "A+B");
+        const presses = [
+          ["btn1", () => page.waitForFunction((text) => document.getElementById("mmo1").value === text, {}, rows)],
+          ["btn3", () => page.waitForSelector('body[aria-busy="false"]')],
+          ["btn2", () => page.waitForFunction(async (text) => (await navigator.clipboard.readText()) === text, {}, `${rows.split("\n").map((row) => Number(row.split(",")[0]) + 1).join("\n")}\n`)],
+        ];
+        for (const [id, done] of presses) {
+          // Whole in view, as a person scrolls to it: the browser's focus scrolls to a button
+          // only partly out of view no further.
+          await page.$eval(`#${id}`, (button) => {
+            button.scrollIntoView({ block: "nearest", inline: "nearest" });
+            button.focus();
+          });
+          const where = () =>
+            page.$eval(`#${id}`, (button) => {
+              const { top, bottom, left, right } = button.getBoundingClientRect();
+              const inView = top >= 0 && left >= 0 && bottom <= window.innerHeight && right <= window.innerWidth;
+              return { scrolled: [window.scrollX, window.scrollY], inView, focused: document.activeElement === button };
+            });
+          const before = await where();
+          assert.equal(before.inView, true, `${id} in view once focused`);
+          await page.keyboard.press("Enter");
+          await done();
+          assert.deepEqual(await where(), before, id);
+        }
+        await page.close();
+      });
+    }
+  });
+
   describe("the look", () => {
     // Bold labels are drawn bolder than the same text drawn normal, whether the font has a bold face
     // or the browser must make one.
@@ -1464,5 +1699,84 @@ function pageTests(engine) {
       assert.deepEqual(names, ["变量值（多个变量以英文的逗号隔开）", "运算结果", "公式", "使用说明"]);
       await page.close();
     });
+  });
+}
+
+// The page with the browser's minimum font size at 24 pixels, larger than the window's 16: lines
+// as tall as the font, and captions whole on one line.
+function largeFontTests(engine) {
+  const minimumFontSize = 24;
+  let browser;
+  let closeBrowser;
+
+  before(async () => {
+    ({ browser, close: closeBrowser } = await launchBrowser({ engine, minimumFontSize }));
+  });
+
+  after(() => closeBrowser());
+
+  test("lays the rows of both boxes a line of the font apart", async () => {
+    const page = await browser.newPage();
+    await page.goto(pageUrl, { waitUntil: "load" });
+    await typeInto(page, "mmo1", "1,2\n3,4\n5,6");
+    await typeInto(page, "edt1", "A+B");
+    await runBatch(page);
+    for (const id of ["mmo1", "mmo2"]) {
+      const tops = await page.$$eval(`#${id} .cm-line`, (lines) => lines.map((line) => line.getBoundingClientRect().top));
+      const apart = tops.slice(1).map((top, k) => top - tops[k]);
+      assert.ok(apart.length >= 2 && apart.every((distance) => distance >= minimumFontSize), `${id}: ${apart.join(", ")}`);
+    }
+    await page.close();
+  });
+
+  test("shows every caption whole, on one line, in lines as tall as the font", async () => {
+    const page = await browser.newPage();
+    await page.goto(pageUrl, { waitUntil: "load" });
+    const ids = (await windowTable()).filter((control) => isLabel(control) || control.kind === "button").map((control) => control.id);
+    const captions = await page.evaluate(
+      (all, size) =>
+        all.map((id) => {
+          const control = document.getElementById(id);
+          const text = document.createRange();
+          text.selectNodeContents(control);
+          const lines = text.getClientRects();
+          const inside = control.getBoundingClientRect();
+          const { left, right } = text.getBoundingClientRect();
+          return { id, lines: lines.length, whole: left >= inside.left && right <= inside.right, tall: inside.height >= size };
+        }),
+      ids,
+      minimumFontSize,
+    );
+    assert.deepEqual(
+      captions,
+      ids.map((id) => ({ id, lines: 1, whole: true, tall: true })),
+    );
+    await page.close();
+  });
+}
+
+// The page in a browser that runs no script: it says that it cannot compute, over the window,
+// rather than look ready.
+function noScriptTests(engine) {
+  let browser;
+  let closeBrowser;
+
+  before(async () => {
+    ({ browser, close: closeBrowser } = await launchBrowser({ engine, javaScript: false }));
+  });
+
+  after(() => closeBrowser());
+
+  test("says so over the window, in its words, and a click reaches no control", async () => {
+    const page = await browser.newPage();
+    await page.goto(pageUrl, { waitUntil: "load" });
+    const notice = await page.$eval("#noScript", (text) => {
+      const { top, bottom, left, right } = text.getBoundingClientRect();
+      return { text: text.innerText, inView: top >= 0 && left >= 0 && bottom <= 450 && right <= 715 };
+    });
+    assert.deepEqual(notice, { text: "浏览器未启用 JavaScript，本页无法计算。\n请启用 JavaScript 后重新打开本页。", inView: true });
+    const { x, y } = await middleOf(page, "btn3");
+    assert.equal(await page.evaluate((at) => document.elementFromPoint(at.x, at.y).closest("noscript") !== null, { x, y }), true);
+    await page.close();
   });
 }
