@@ -69,6 +69,20 @@ TEST(SubstituteVariables, MultiplicationDivisionAndMinusSignsFoldToOperators) {
   EXPECT_EQ(EvaluateFormula(values, "A−B"), -1);
 }
 
+// Regression: the full stop of a Chinese input method, 。, was removed, so "A*1。5" over 2 gave 30.
+// It is the point, in the full-width form too, for the product and for the tests' reference.
+TEST(SubstituteVariables, IdeographicFullStopIsThePoint) {
+  const std::vector<double> values = {2};
+  const SubstitutionCase cases[] = {
+      {"A*1。5", "2*1.5"}, {"A*1．5", "2*1.5"}, {"。5A", ".5*2"}, {"1。。5", "1..5"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(SubstituteVariables(values, c.formula), c.text) << c.formula;
+    EXPECT_EQ(testing::ReferenceSubstitute(values.data(), values.size(), c.formula), c.text)
+        << c.formula;
+  }
+  EXPECT_EQ(EvaluateFormula(values, "A*1。5"), 3);
+}
+
 // A negative value is written in brackets, so it stays one operand after any operator.
 TEST(SubstituteVariables, NegativeValuesInBrackets) {
   const std::vector<double> values = {-3, 23, -0.0};

@@ -57,6 +57,7 @@ check "bad field ends the run" 1 '3\n5\n7\n' "<stdin>:4: 'abc' is not a valid fl
 check "empty field ends the run" 1 '' "<stdin>:1: '' is not a valid floating point value.\n" '1,,2\n' 'A'
 check "field beyond the Double range" 1 '1\n' '<stdin>:2: Floating point overflow.\n' '1\n1e400\n' 'A'
 check "× ÷ − from a Chinese keyboard are operators" 0 '1.5\n' '' '1,2\n' 'A×B−A÷B'
+check "。 from a Chinese input method is the point" 0 '3\n' '' '2\n' 'A*1。5'
 check "formula after --" 0 '-3\n' '' '3\n' -- '-A'
 check "E notation in results" 0 '1E20\n1.5E-5\n' '' '1e10,1e10\n3e-5,0.5\n' 'A*B'
 check "negative values" 0 '26\n5\n' '' '-3,23\n-2,3\n' 'B-A'
