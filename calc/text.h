@@ -51,6 +51,11 @@ inline FoldedChar FoldToAsciiAt(std::string_view text, std::size_t at) {
   return {text[at], 1};
 }
 
+// A byte that continues a UTF-8 character rather than starting one.
+constexpr bool IsUtf8Continuation(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 // "a".."z" as "A".."Z"; every other byte stays.
 constexpr char UpperCaseAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;

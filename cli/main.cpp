@@ -14,6 +14,7 @@
 #include "cli/cores.h"
 #include "cli/formula_file.h"
 #include "cli/input.h"
+#include "cli/left_out_notice.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/sheet.h"
@@ -216,6 +217,8 @@ int Main(const Shell& shell, const std::function<CommandLine()>& command_line) {
     std::vector<std::string> formulas;
     for (const FormulaSource& source : options.formulas) {
       formulas.push_back(source.from_file ? ReadFormulaFile(source.text) : source.text);
+      const std::string notice = LeftOutNotice(formulas.back());
+      if (!notice.empty()) Message({program_name, ": ", notice});
     }
     if (options.files.empty()) options.files.emplace_back("-");
     return Runner(options, ComputerFor(options, formulas), output).RunToTheEnd() ? kSuccess

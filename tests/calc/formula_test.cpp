@@ -83,6 +83,35 @@ TEST(SubstituteVariables, IdeographicFullStopIsThePoint) {
   EXPECT_EQ(EvaluateFormula(values, "A*1。5"), 3);
 }
 
+// What a formula loses when it is computed, as the tool tells it: every character that is neither
+// arithmetic nor a letter once folded, blanks and a spreadsheet's leading "=" aside.
+TEST(LeftOutCharacters, EachDroppedCharacterOnceAsWritten) {
+  using Characters = std::vector<std::string>;
+  const struct {
+    const char* formula;
+    Characters left_out;
+  } cases[] = {
+      {"A+2*(B+3*C)", {}},
+      {"A^2", {"^"}},
+      {"A%", {"%"}},
+      {"[A]^2", {"[", "]", "^"}},
+      {"A的值+B的", {"的", "值"}},
+      {"=A+B", {}},
+      {" \t=A+B", {}},
+      {"==A", {"="}},
+      {"A=B", {"="}},
+      {"2 A\t+　B", {}},
+      {"（Ａ＋ｂ）×２−１÷C", {}},
+      {"A*1。5", {}},
+      {"A，B", {"，"}},
+      {"x^y", {"^"}},
+      // A sign cut off at the end of the text is one stray character.
+      {"A\xE2\x88", {"\xE2\x88"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LeftOutCharacters(c.formula), c.left_out) << c.formula;
+}
+
 // A negative value is written in brackets, so it stays one operand after any operator.
 TEST(SubstituteVariables, NegativeValuesInBrackets) {
   const std::vector<double> values = {-3, 23, -0.0};
