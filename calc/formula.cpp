@@ -33,7 +33,8 @@ std::vector<std::string> LeftOutCharacters(std::string_view formula) {
   // The character being gathered: one beyond ASCII comes byte by byte.
   std::string gathered;
   const auto end_gathered = [&] {
-    if (!gathered.empty() && std::ranges::find(left_out, gathered) == left_out.end()) {
+    if (!gathered.empty() &&
+        std::find(left_out.begin(), left_out.end(), gathered) == left_out.end()) {
       left_out.push_back(gathered);
     }
     gathered.clear();
