@@ -1,5 +1,7 @@
 #include "calc/errors.h"
 
+#include "calc/text.h"
+
 namespace batchcalc {
 
 namespace {
@@ -23,9 +25,8 @@ std::string Quoted(std::string_view text) {
 // The UTF-16 code units of a UTF-8 character from its first byte: two for one of four bytes,
 // none for a byte that continues a character.
 std::size_t Utf16Units(char byte) {
-  const auto b = static_cast<unsigned char>(byte);
-  if ((b & 0xC0) == 0x80) return 0;
-  return b >= 0xF0 ? 2 : 1;
+  if (IsUtf8Continuation(byte)) return 0;
+  return static_cast<unsigned char>(byte) >= 0xF0 ? 2 : 1;
 }
 
 std::size_t Utf16Length(std::string_view text) {

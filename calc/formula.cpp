@@ -1,9 +1,12 @@
 #include "calc/formula.h"
 
+#include <algorithm>
+
 #include "calc/errors.h"
 #include "calc/expression.h"
 #include "calc/formula_scanner.h"
 #include "calc/number_text.h"
+#include "calc/text.h"
 
 namespace batchcalc {
 
@@ -21,7 +24,42 @@ void AppendValue(double value, std::string& out) {
   }
 }
 
+constexpr bool IsBlank(char folded) { return static_cast<unsigned char>(folded) <= ' '; }
+
 }  // namespace
+
+std::vector<std::string> LeftOutCharacters(std::string_view formula) {
+  std::vector<std::string> left_out;
+  // The character being gathered: one beyond ASCII comes byte by byte.
+  std::string gathered;
+  const auto end_gathered = [&] {
+    if (!gathered.empty() &&
+        std::find(left_out.begin(), left_out.end(), gathered) == left_out.end()) {
+      left_out.push_back(gathered);
+    }
+    gathered.clear();
+  };
+  bool at_start = true;
+  ScanFormula(
+      formula,
+      [&](char) {
+        end_gathered();
+        at_start = false;
+      },
+      [&](std::size_t) {
+        end_gathered();
+        at_start = false;
+      },
+      [&](char folded, std::string_view text) {
+        if (!(text.size() == 1 && IsUtf8Continuation(text.front()))) end_gathered();
+        if (IsBlank(folded)) return;
+        const bool leading_equals = at_start && folded == '=';
+        at_start = false;
+        if (!leading_equals) gathered += text;
+      });
+  end_gathered();
+  return left_out;
+}
 
 std::string SubstituteVariables(std::span<const double> values, std::string_view formula) {
   std::string substituted;

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace batchcalc {
 
@@ -14,6 +15,12 @@ namespace batchcalc {
 //   "2*(-3)"
 // Throws FormulaError "表达式含有未知参数X" for the rightmost letter X that has no value.
 std::string SubstituteVariables(std::span<const double> values, std::string_view formula);
+
+// The characters that computing `formula` leaves out, as they are written in it, each once, in the
+// order they first come. Blanks (the ASCII controls, the space and U+3000) and a "=" before
+// everything else, as a spreadsheet's formula starts, are meant to be left out and are not counted:
+//   "=A^2+B%" -> {"^", "%"}, "A的值 + B" -> {"的", "值"}, "（A+B）×2" -> {}
+std::vector<std::string> LeftOutCharacters(std::string_view formula);
 
 // EvaluateExpression(SubstituteVariables(values, formula)).
 double EvaluateFormula(std::span<const double> values, std::string_view formula);

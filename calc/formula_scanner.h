@@ -25,12 +25,15 @@ constexpr bool IsArithmeticChar(char c) {
 
 // Walks a formula as it is evaluated: folded to ASCII (full-width forms, × ÷ −), letters
 // upper-cased, every other character that is neither arithmetic nor a letter dropped. Calls
-// on_char(c) for each arithmetic character and on_letter(variable) for each letter (0 for A). A
-// digit typed right before a letter (a dropped character counts as typed) makes the letter's value
-// a factor: on_char('*') comes first. So "2A" is 2*A, while "2 A" and "1A2" glue the digits and
-// the value into one number.
-template <typename OnChar, typename OnLetter>
-void ScanFormula(std::string_view formula, OnChar&& on_char, OnLetter&& on_letter) {
+// on_char(c) for each arithmetic character, on_letter(variable) for each letter (0 for A) and
+// on_dropped(folded, text) for each dropped one, with what it folds to and its bytes in `formula`
+// (a character beyond ASCII that folds to nothing comes byte by byte). A digit typed right before
+// a letter (a dropped character counts as typed) makes the letter's value a factor: on_char('*')
+// comes first. So "2A" is 2*A, while "2 A" and "1A2" glue the digits and the value into one
+// number.
+template <typename OnChar, typename OnLetter, typename OnDropped>
+void ScanFormula(std::string_view formula, OnChar&& on_char, OnLetter&& on_letter,
+                 OnDropped&& on_dropped) {
   char previous = 0;
   for (std::size_t at = 0; at < formula.size();) {
     const FoldedChar folded = FoldToAsciiAt(formula, at);
@@ -40,10 +43,17 @@ void ScanFormula(std::string_view formula, OnChar&& on_char, OnLetter&& on_lette
       on_letter(static_cast<std::size_t>(c - 'A'));
     } else if (IsArithmeticChar(c)) {
       on_char(c);
+    } else {
+      on_dropped(c, formula.substr(at, folded.length));
     }
     previous = c;
     at += folded.length;
   }
+}
+
+template <typename OnChar, typename OnLetter>
+void ScanFormula(std::string_view formula, OnChar&& on_char, OnLetter&& on_letter) {
+  ScanFormula(formula, on_char, on_letter, [](char, std::string_view) {});
 }
 
 // Appends one character to a cleaned arithmetic text. A character that is not arithmetic is

@@ -14,9 +14,10 @@ std::string_view Trim(std::string_view text);
 std::string_view TrimKeeping(std::string_view text, char kept);
 
 // Folds the full-width forms U+FF01..U+FF5E to U+0021..U+007E, the ideographic space U+3000 to a
-// space, and the signs that Chinese keyboards give for the operators, × U+00D7, ÷ U+00F7 and
-// − U+2212, to "*", "/" and "-"; every other byte stays: "２＊（Ａ）" -> "2*(A)", "A×B−1" ->
-// "A*B-1".
+// space, the ideographic full stop U+3002 (what a Chinese input method types for ".") to a point,
+// and the signs that Chinese keyboards give for the operators, × U+00D7, ÷ U+00F7 and − U+2212,
+// to "*", "/" and "-"; every other byte stays: "２＊（Ａ）" -> "2*(A)", "A×B−1" -> "A*B-1",
+// "1。5" -> "1.5".
 std::string FoldToAscii(std::string_view text);
 
 // One character of FoldToAscii's result: the character that text[at...] folds to, and how many
@@ -27,7 +28,7 @@ struct FoldedChar {
 };
 inline FoldedChar FoldToAsciiAt(std::string_view text, std::size_t at) {
   // In UTF-8, U+FF01..U+FF3F are EF BC 81..BF, U+FF40..U+FF5E are EF BD 80..9E, U+3000 is E3 80 80,
-  // U+2212 is E2 88 92, U+00D7 is C3 97 and U+00F7 is C3 B7.
+  // U+3002 is E3 80 82, U+2212 is E2 88 92, U+00D7 is C3 97 and U+00F7 is C3 B7.
   const auto b0 = static_cast<unsigned char>(text[at]);
   if (b0 == 0xC3 && at + 1 < text.size()) {
     const auto b1 = static_cast<unsigned char>(text[at + 1]);
@@ -44,9 +45,15 @@ inline FoldedChar FoldToAsciiAt(std::string_view text, std::size_t at) {
       return {static_cast<char>(b2 - 0x80 + 0x60), 3};
     }
     if (b0 == 0xE3 && b1 == 0x80 && b2 == 0x80) return {' ', 3};
+    if (b0 == 0xE3 && b1 == 0x80 && b2 == 0x82) return {'.', 3};
     if (b0 == 0xE2 && b1 == 0x88 && b2 == 0x92) return {'-', 3};
   }
   return {text[at], 1};
+}
+
+// A byte that continues a UTF-8 character rather than starting one.
+constexpr bool IsUtf8Continuation(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
 // "a".."z" as "A".."Z"; every other byte stays.

@@ -23,6 +23,8 @@ Input::Input(const std::string& name) {
   if (stream_ == nullptr) {
     // No memory for the stream's own buffers is no fault of the file.
     if (errno == ENOMEM) throw std::bad_alloc();
+    // A folder opens where POSIX opens it and then cannot be read; said alike where it does not.
+    if (errno == EISDIR) throw ReadError(errno, "cannot read " + name);
     throw ReadError(errno, "cannot open " + name);
   }
 }

@@ -17,7 +17,8 @@ class ReadError : public std::system_error {
 };
 
 // Opens a file for reading in binary mode, its name in UTF-8 on every platform; null on failure,
-// with errno set. One definition for each platform.
+// with errno set, EISDIR for a folder where the platform opens none. One definition for each
+// platform.
 std::FILE* OpenForReading(const std::string& name);
 
 // A file named on the command line, or standard input for "-"; closed with the object.

@@ -10,6 +10,7 @@
 
 #include "cli/chunk.h"
 #include "cli/formula_file.h"
+#include "cli/left_out_notice.h"
 #include "cli/message.h"
 #include "cli/options.h"
 #include "cli/output.h"
@@ -66,6 +67,8 @@ int Main(const Shell& shell, const std::function<CommandLine()>& command_line) {
     std::vector<std::string> formulas;
     for (const FormulaSource& source : options.formulas) {
       formulas.push_back(source.from_file ? ReadFormulaFile(source.text) : source.text);
+      const std::string notice = LeftOutNotice(formulas.back());
+      if (!notice.empty()) Message({program_name, ": ", notice});
     }
     if (options.files.empty()) options.files.emplace_back("-");
     return RunInputs(options.files, ComputerFor(options, formulas), output) ? kSuccess

@@ -35,6 +35,12 @@ TEST(RunBatch, OneLinePerNonBlankRow) {
   EXPECT_EQ(RunLines({"1e10,1e10"}, "A*B"), Lines{"1E20"});
 }
 
+// The full stop of a Chinese input method is the point, as the full-width point is.
+TEST(RunBatch, IdeographicFullStopIsThePoint) {
+  EXPECT_EQ(RunLines({"2", "4,0.5"}, "A*1。5"), (Lines{"3", "6"}));
+  EXPECT_EQ(RunLines({"2"}, "A*1．5"), Lines{"3"});
+}
+
 TEST(RunBatch, FailedRowsGiveErrorAndTheRunGoesOn) {
   EXPECT_EQ(RunLines({"1,0", "4,2", "1", "1e300,1e300", "2,3"}, "A/B"),
             (Lines{"error", "2", "error", "1", "0.666666666666667"}));

@@ -69,6 +69,49 @@ TEST(SubstituteVariables, MultiplicationDivisionAndMinusSignsFoldToOperators) {
   EXPECT_EQ(EvaluateFormula(values, "A−B"), -1);
 }
 
+// Regression: the full stop of a Chinese input method, 。, was removed, so "A*1。5" over 2 gave 30.
+// It is the point, in the full-width form too, for the product and for the tests' reference.
+TEST(SubstituteVariables, IdeographicFullStopIsThePoint) {
+  const std::vector<double> values = {2};
+  const SubstitutionCase cases[] = {
+      {"A*1。5", "2*1.5"}, {"A*1．5", "2*1.5"}, {"。5A", ".5*2"}, {"1。。5", "1..5"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(SubstituteVariables(values, c.formula), c.text) << c.formula;
+    EXPECT_EQ(testing::ReferenceSubstitute(values.data(), values.size(), c.formula), c.text)
+        << c.formula;
+  }
+  EXPECT_EQ(EvaluateFormula(values, "A*1。5"), 3);
+}
+
+// What a formula loses when it is computed, as the tool tells it: every character that is neither
+// arithmetic nor a letter once folded, blanks and a spreadsheet's leading "=" aside.
+TEST(LeftOutCharacters, EachDroppedCharacterOnceAsWritten) {
+  using Characters = std::vector<std::string>;
+  const struct {
+    const char* formula;
+    Characters left_out;
+  } cases[] = {
+      {"A+2*(B+3*C)", {}},
+      {"A^2", {"^"}},
+      {"A%", {"%"}},
+      {"[A]^2", {"[", "]", "^"}},
+      {"A的值+B的", {"的", "值"}},
+      {"=A+B", {}},
+      {" \t=A+B", {}},
+      {"==A", {"="}},
+      {"A=B", {"="}},
+      {"2 A\t+　B", {}},
+      {"（Ａ＋ｂ）×２−１÷C", {}},
+      {"A*1。5", {}},
+      {"A，B", {"，"}},
+      {"x^y", {"^"}},
+      // A sign cut off at the end of the text is one stray character.
+      {"A\xE2\x88", {"\xE2\x88"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LeftOutCharacters(c.formula), c.left_out) << c.formula;
+}
+
 // A negative value is written in brackets, so it stays one operand after any operator.
 TEST(SubstituteVariables, NegativeValuesInBrackets) {
   const std::vector<double> values = {-3, 23, -0.0};

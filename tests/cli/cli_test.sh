@@ -57,6 +57,25 @@ check "bad field ends the run" 1 '3\n5\n7\n' "<stdin>:4: 'abc' is not a valid fl
 check "empty field ends the run" 1 '' "<stdin>:1: '' is not a valid floating point value.\n" '1,,2\n' 'A'
 check "field beyond the Double range" 1 '1\n' '<stdin>:2: Floating point overflow.\n' '1\n1e400\n' 'A'
 check "× ÷ − from a Chinese keyboard are operators" 0 '1.5\n' '' '1,2\n' 'A×B−A÷B'
+check "。 from a Chinese input method is the point" 0 '3\n' '' '2\n' 'A*1。5'
+# A character that cannot belong to a formula is left out, as the formula language says, and the
+# tool says so: a notice for each formula that lost one, the results and the status as ever.
+one_left_out() { printf "$tool_name: formula '%s' computed without '%s' (not a formula character)" "$1" "$2"; }
+check "a left-out character is named" 0 '122\n' "$(one_left_out 'A^2' '^')\n" '12\n' 'A^2'
+check "a left-out character, with a bad field after" 1 '12\n' \
+  "$(one_left_out 'A%' '%')\n<stdin>:2: 'x' is not a valid floating point value.\n" '12\nx\n' 'A%'
+check "a notice for each formula" 0 '122,12,3\n' "$(one_left_out 'A^2' '^')\n$(one_left_out 'A%' '%')\n" \
+  '12\n' -e 'A^2' -e 'A%' -e '=A/4'
+check "characters beyond ASCII, each once" 0 '35\n' \
+  "$tool_name: formula 'A的值+B的' computed without '的' '值' (not formula characters)\n" '12,23\n' 'A的值+B的'
+check "blanks and a leading = are no notice" 0 '35\n' '' '12,23\n' ' = A +　B '
+printf 'A+B;\n' > "$work/semicolon.txt"
+check "a formula from a file is named as written there" 0 '3\n' "$(one_left_out 'A+B;' ';')\n" '1,2\n' \
+  -f semicolon.txt
+long_formula="A$(printf '+0%.0s' {1..150})^"
+check "a long formula is named by its first 200 bytes" 0 '12\n' \
+  "$tool_name: formula '${long_formula:0:200}' (the first 200 of 302 bytes) computed without '^' (not a formula character)\n" \
+  '12\n' "$long_formula"
 check "formula after --" 0 '-3\n' '' '3\n' -- '-A'
 check "E notation in results" 0 '1E20\n1.5E-5\n' '' '1e10,1e10\n3e-5,0.5\n' 'A*B'
 check "negative values" 0 '26\n5\n' '' '-3,23\n-2,3\n' 'B-A'
@@ -161,7 +180,9 @@ printf 'qty,price\n1,2\n' > "$work/one"
 printf 'qty,price\r\n5,6\r\n' > "$work/two"
 check "-H over several files: one header" 0 'A+B\n3\n11\n3\n' '' '' -H 'A+B' one two one
 check "-H with standard input among files" 0 'A+B\n3\n7\n' '' 'head\n3,4\n' -H 'A+B' one -
-check "-H names quoted as RFC 4180" 0 '"A,B","""A""",A;B\n12,1,12\n' '' 'h\n1,2\n' -H -e 'A,B' -e '"A"' -e 'A;B'
+check "-H names quoted as RFC 4180" 0 '"A,B","""A""",A;B\n12,1,12\n' \
+  "$(one_left_out 'A,B' ',')\n$tool_name: formula '\"A\"' computed without '\"' (not a formula character)\n$(one_left_out 'A;B' ';')\n" \
+  'h\n1,2\n' -H -e 'A,B' -e '"A"' -e 'A;B'
 check "-H, a formula with a line break" 0 '"A+\nB"\n3\n' '' 'h\n1,2\n' -H -f lines
 check "-H, header only" 0 'A\n' '' 'h\n' -H 'A'
 check "-H, no input" 0 '' '' '' -H 'A'
@@ -229,6 +250,11 @@ check "all the options together" 1 \
   '\xef\xbb\xbf\xca\xfd\xc1\xbf\t\xb5\xa5\xbc\xdb\tA*B\tA/B\r\n2\t1.005\t2.01\t1.99\r\n\r\n3\t2.675\t8.03\t1.12\r\n\t\terror\terror\r\nx\t1\terror\terror\r\n4\t0\t0.00\terror\r\n' \
   "sheet.txt:5: '' is not a valid floating point value.\nsheet.txt:6: 'x' is not a valid floating point value.\nsheet.txt:7: formula 2: 被0除错误\n" \
   '' -H -a -d tab -e 'A*B' -e 'A/B' -k --decimals 2 -v sheet.txt
+
+# A folder is said to be one, on Windows too, whose C library calls it "Permission denied".
+mkdir "$work/目录"
+check "a folder as a file" 2 '' "$tool_name: cannot read 目录: Is a directory\n" '' 'A' 目录
+check "a folder as the formula file" 2 '' "$tool_name: cannot read 目录: Is a directory\n" '' -f 目录
 
 if [ "${#tool[@]}" -eq 1 ]; then
   # Only where the tool runs natively: write errors and a directory given as a file.

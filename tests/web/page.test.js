@@ -730,6 +730,16 @@ function pageTests(engine) {
       });
     }
 
+    // 。 is what a Chinese input method types for the full stop: the point, as the full-width ．.
+    test("reads 。 in the formula as the point", async () => {
+      const { page } = await openPage();
+      await typeInto(page, "mmo1", "2");
+      await typeInto(page, "edt1", "a*1。5");
+      await runBatch(page);
+      assert.equal(await valueOf(page, "mmo2"), "3\n");
+      await page.close();
+    });
+
     test("keeps a row wider than the input box on one line, as one row", async () => {
       const { page } = await openPage();
       const row = Array.from({ length: 26 }, (_, k) => `${k + 1}000000`).join(",");

@@ -41,10 +41,12 @@ started=$SECONDS
 work=$(mktemp -d)
 program_pid=
 desktop_pid=
+caption_spy_pid=
 
 finish() {
-  # Only the processes this test started: the program and the Wine desktop it runs on.
-  for pid in $program_pid $desktop_pid; do kill -9 "$pid" 2> /dev/null || true; done
+  # Only the processes this test started: the program, the Wine desktop it runs on and the
+  # caption's reader.
+  for pid in $program_pid $desktop_pid $caption_spy_pid; do kill -9 "$pid" 2> /dev/null || true; done
   xvfb_stop
   rm -rf "$work"
 }
@@ -336,6 +338,64 @@ eval "$(xdotool getwindowgeometry --shell "$error_box")"
 xdotool mousemove --sync --window "$error_box" $((WIDTH / 2)) $((HEIGHT - 22)) click 1
 wait_for "$limit" box_gone || fail "the error box of the long field stayed after a click on its OK button"
 echo "window_by_hand: a field of 100,000 digits is quoted by its first 200 in a ${WIDTH}x$HEIGHT box"
+
+# --- 。 as a Chinese input method types the full stop ------------------------------------------
+# The input method's 。 is the point: were it left out, 1 and 5 would close up and give 30.
+click mmo1
+keys ctrl+Home shift+ctrl+End
+type_text "2"
+set_clipboard "a*1。5"
+click edt1
+keys ctrl+Home shift+ctrl+End ctrl+v
+expect_box edt1 "A*1。5" "the formula box keeps 。"
+click btn3
+set_clipboard "$sentinel"
+click btn2
+wait_for "$limit" clipboard_changed || fail "复制结果 put nothing on the clipboard"
+[[ "$(clipboard)" == "3" ]] || fail "A*1。5 over the row 2 copied [$(clipboard)], expected 3"
+echo "window_by_hand: 。 in the formula is the decimal point"
+
+# --- Keys and clicks while the window works ---------------------------------------------------
+# Every caption the window shows, a line each as it changes: also one shown for a moment.
+busy_caption="$caption - 正在处理…"
+captions=$work/captions
+: > "$captions"
+LC_ALL=C.UTF-8 xprop -spy -id "$main" _NET_WM_NAME > "$captions" 2>&1 &
+caption_spy_pid=$!
+spied() { grep -qF "\"$caption\"" "$captions"; }
+wait_for "$limit" spied || fail "the caption cannot be read: $(cat "$captions")"
+works_seen() { grep -cF "\"$busy_caption\"" "$captions"; }
+working() { [[ "$(tail -n 1 "$captions")" == *"\"$busy_caption\"" ]]; }
+# Whether the window's work number $1, counted from here, has begun, or has ended.
+work_began() { (($(works_seen) >= $1)); }
+work_ended() { work_began "$1" && ! working; }
+click edt1
+keys ctrl+Home shift+ctrl+End
+type_text "a-b"
+rows=$(seq 1 300000 | sed 's/$/,2/')
+set_clipboard "$rows"
+click btn1
+wait_for "$limit" work_began 1 || fail "粘贴数据 of 300,000 rows never said 正在处理…"
+# Aimed at the formula box, they are handled there once the paste is done, in the order they
+# came; in the input box, Ctrl+A and the typing would replace every row.
+click edt1
+keys ctrl+a
+type_text "a+b"
+working || fail "the paste of 300,000 rows ended before the typing did: nothing was typed during the work"
+wait_for "$limit" work_ended 1 || fail "the paste of 300,000 rows did not end within $limit s"
+# The first click once the caption is back counts.
+click btn3
+wait_for "$limit" work_began 2 || fail "the first click on 批量计算 after the paste started no run"
+wait_for "$limit" work_ended 2 || fail "批量计算 over 300,000 rows did not end within $limit s"
+set_clipboard "$sentinel"
+click btn2
+wait_for "$limit" clipboard_changed || fail "复制结果 put nothing on the clipboard after the run"
+[[ "$(clipboard)" == "$(seq 3 300002)" ]] ||
+  fail "批量计算 after the paste gave [$(clipboard | head -c 80)...], expected A+B of every row"
+expect_box edt1 "A+B" "typing during the paste"
+read_box mmo1
+[[ "$box_text" == "$rows" ]] || fail "typing during the paste changed the rows"
+echo "window_by_hand: keys typed during a paste reach the box they were aimed at; the first click after it counts"
 
 # --- Alt+F4 ends the program -------------------------------------------------------------------
 click mmo1
