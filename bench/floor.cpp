@@ -1,9 +1,10 @@
-// The floor that bench/compare.sh measures the tool against: the least work that prints the bytes
+// The floor that bench/compare.sh measures the tool against: as little work as prints the bytes
 // of `batchcalc 'A+2*(B+3*C)'` for rows of three plain numbers. It reads each field with
 // fast_float, computes the formula as written here and prints each result's number text form;
 // it knows no other formula, no spaces around a field and no error line, and stops at the first
-// row it cannot read rather than print other bytes. No tool that reads its formula at run time does
-// less on one core: it is the yardstick, not a design.
+// row it cannot read rather than print other bytes. It is the yardstick, not a design: what is
+// left of the tool's time beside it is the cost of reading the formula at run time, of the rules
+// it leaves out, and of a slower way of reading or printing where the tool has a faster one.
 //
 // usage: floor [THREADS] < rows > results
 //   THREADS (1 unless told): each block of the input is split at line breaks among that many
