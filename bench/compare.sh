@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Times batchcalc against the floor (the shared hard-coded program that prints the same bytes) on
-# one core and on all of them, reading a named file and standard input, and against awk, Miller and
-# a Python loop, on the same inputs, paired: every round runs each program once, in a rotating
-# order. Prints medians of wall-clock and processor time (bench/timed.py), ratios and peak memory.
-# Every program's output, batchcalc's from standard input too, is first checked to be identical
-# to batchcalc's (cmp; awk and the others print with %.15g, so only the floor is compared byte for
-# byte). Then the many-core series: batchcalc on 1, 2, 4, 8 and every core, to /dev/null and to a
-# file, beside the ideal (the one-core time divided by the cores). By hand only; it takes minutes.
+# Times batchcalc against the floor (bench/floor.cpp: the formula hard-coded, printing the same
+# bytes) on one core and on all of them, reading a named file and standard input, and against
+# awk, Miller and a Python loop, on the same inputs, paired: every round runs each program once,
+# in a rotating order. Prints medians of wall-clock and processor time (bench/timed.py), ratios
+# and peak memory. Every program's output, batchcalc's from standard input too, is first checked
+# to be identical to batchcalc's (cmp; awk and the others print with %.15g, so only the floor, on
+# one thread and on two, is compared byte for byte). Then the many-core series: batchcalc on 1,
+# 2, 4, 8 and every core, to /dev/null and to a file, beside the ideal (the one-core time divided
+# by the cores). By hand only; it takes minutes.
 # usage: bench/compare.sh [ROUNDS] [ROWS]
 #   BENCH_PEERS=no   times only the floor and batchcalc
 #   BENCH_PEERS=all  also DuckDB and Polars, installed from npm into BENCH_DATA, on one thread and
@@ -18,7 +19,6 @@
 #   BENCH_OPTIONS=no|only  leaves out, or runs nothing but, the spreadsheet options' workload
 #   BENCH_BASELINE=BIN     a batchcalc built from another commit, timed there beside this one
 #   BENCH_DATA=DIR   where the inputs are written (default /tmp/batchcalc-bench)
-#   FLOOR_SOURCE=DIR where floor.cpp and fmt15.hpp are (default ../shared/bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-7}
@@ -29,13 +29,10 @@ options=${BENCH_OPTIONS:-yes}
 series=${BENCH_SERIES:-yes}
 workloads=" ${BENCH_WORKLOADS:-three medium full long wide} "
 baseline=${BENCH_BASELINE:-}
-floor_source=${FLOOR_SOURCE:-../shared/bench}
 
 [ "$peers" = no ] || scripts/setup bench > /dev/null
-bench/build.sh batchcalc
-# The floor is built from where it is kept, never copied into the project.
-floor=build-bench/floor
-g++ -std=c++20 -O2 -ffp-contract=off -pthread -I"$floor_source" -o "$floor" "$floor_source/floor.cpp"
+bench/build.sh batchcalc floor
+floor=build-bench/bench/floor
 mkdir -p "$data"
 if [ "$peers" = all ]; then
   # Polars' build for this platform is a package of its own, pinned to the same release.
@@ -85,32 +82,32 @@ paired_rounds() {
   done
 }
 
-# run_workload NAME FORMULA FILE FLOOR_MODE: FLOOR_MODE is the floor's mode for this input, or
-# "none" where the floor does not compute this formula.
+# run_workload NAME FORMULA FILE FLOOR: FLOOR is "yes" where the floor computes this formula (it
+# knows only A+2*(B+3*C)), "no" where it does not.
 run_workload() {
-  local name=$1 formula=$2 file=$3 floor_mode=$4
+  local name=$1 formula=$2 file=$3 floor_computes=$4
   local tool="build-bench/batchcalc '$formula'"
   local -A commands=(
-    [both-file]="$tool $file"
-    [both-stdin]="$tool < $file"
+    [every-file]="$tool $file"
+    [every-stdin]="$tool < $file"
     [one-file]="taskset -c 0 $tool $file"
     [one-stdin]="taskset -c 0 $tool < $file"
   )
   build-bench/batchcalc "$formula" "$file" > "$data/batchcalc.out"
   build-bench/batchcalc "$formula" < "$file" | cmp - "$data/batchcalc.out" ||
     { echo "batchcalc differs between $file and standard input" >&2; exit 1; }
-  if [ "$floor_mode" != none ]; then
-    commands[floor]="taskset -c 0 $floor $floor_mode < $file"
-    # The floor's own two threads: what both cores give on this machine at this load.
-    commands[floor-both]="$floor $floor_mode std 2 < $file"
-    for floor_run in floor floor-both; do
+  if [ "$floor_computes" = yes ]; then
+    commands[floor]="taskset -c 0 $floor < $file"
+    # The floor's own two threads: what two cores give on this machine at this load.
+    commands[floor-two]="$floor 2 < $file"
+    for floor_run in floor floor-two; do
       eval "${commands[$floor_run]}" | cmp - "$data/batchcalc.out" ||
         { echo "$floor_run and batchcalc differ on $file" >&2; exit 1; }
     done
   fi
   if [ "$peers" = all ]; then
     local fields=3 engine threads
-    [ "$floor_mode" = none ] && fields=26
+    [ "$floor_computes" = no ] && fields=26
     commands[file-out]="$tool $file > $data/file.out"
     for engine in duckdb polars; do
       for threads in 1 "$(nproc)"; do
@@ -141,36 +138,36 @@ run_workload() {
   done
   echo "### $name ($(wc -l < "$file") rows, formula $formula)"
   echo
-  if [ "$floor_mode" != none ]; then
+  if [ "$floor_computes" = yes ]; then
     local f=${wall_median[floor]}
-    echo "Wall-clock medians, and their ratio to the floor (\`floor $floor_mode\`, one thread, $f s):"
+    echo "Wall-clock medians, and their ratio to the floor (one thread, $f s):"
     echo
     echo "| batchcalc | from the named file | from standard input |"
     echo "|---|---|---|"
-    for cores in one both; do
-      echo "| $cores core$([ $cores = both ] && echo s) | ${wall_median[$cores-file]} s = $(ratio "${wall_median[$cores-file]}" "$f")x | ${wall_median[$cores-stdin]} s = $(ratio "${wall_median[$cores-stdin]}" "$f")x |"
+    for cores in one every; do
+      echo "| $cores core | ${wall_median[$cores-file]} s = $(ratio "${wall_median[$cores-file]}" "$f")x | ${wall_median[$cores-stdin]} s = $(ratio "${wall_median[$cores-stdin]}" "$f")x |"
     done
     echo
-    echo "The floor on two threads (its own blocks of 256 KiB, split in two): ${wall_median[floor-both]} s" \
-      "= $(ratio "${wall_median[floor-both]}" "$f")x."
+    echo "The floor on two threads (each block of the input split in two): ${wall_median[floor-two]} s" \
+      "= $(ratio "${wall_median[floor-two]}" "$f")x."
     echo
   fi
   echo "Processor time (user and system, every thread), medians: one core ${cpu_median[one-file]} s," \
-    "both cores ${cpu_median[both-file]} s = $(ratio "${cpu_median[both-file]}" "${cpu_median[one-file]}")x" \
-    "from the named file; one core ${cpu_median[one-stdin]} s, both cores ${cpu_median[both-stdin]} s" \
-    "= $(ratio "${cpu_median[both-stdin]}" "${cpu_median[one-stdin]}")x from standard input."
+    "every core ${cpu_median[every-file]} s = $(ratio "${cpu_median[every-file]}" "${cpu_median[one-file]}")x" \
+    "from the named file; one core ${cpu_median[one-stdin]} s, every core ${cpu_median[every-stdin]} s" \
+    "= $(ratio "${cpu_median[every-stdin]}" "${cpu_median[one-stdin]}")x from standard input."
   echo
-  echo "| program | median s | processor s | batchcalc (both cores, file) is faster by | peak MiB |"
+  echo "| program | median s | processor s | batchcalc (every core, file) is faster by | peak MiB |"
   echo "|---|---|---|---|---|"
-  for tool in both-file both-stdin one-file one-stdin floor floor-both file-out duckdb-1 \
+  for tool in every-file every-stdin one-file one-stdin floor floor-two file-out duckdb-1 \
     "duckdb-$(nproc)" polars-1 "polars-$(nproc)" mawk gawk miller python; do
     [ -n "${times[$tool]:-}" ] || continue
-    echo "| $tool | ${wall_median[$tool]} | ${cpu_median[$tool]} | $(ratio "${wall_median[$tool]}" "${wall_median[both-file]}")x | $(mib "${memory[$tool]}") |"
+    echo "| $tool | ${wall_median[$tool]} | ${cpu_median[$tool]} | $(ratio "${wall_median[$tool]}" "${wall_median[every-file]}")x | $(mib "${memory[$tool]}") |"
   done
   echo
 }
 
-# The spreadsheet options against the plain run over the same file, both cores, paired: -a against
+# The spreadsheet options against the plain run over the same file, every core, paired: -a against
 # the plain run, three formulas in one pass against one formula; and the plain run of
 # BENCH_BASELINE when given. Each option's output is checked against the plain run's first.
 run_options() {
@@ -194,7 +191,7 @@ run_options() {
   rm -f "$data/plain.out"
   local -A times cpu memory
   paired_rounds
-  echo "### The spreadsheet options ($(wc -l < "$file") rows, both cores)"
+  echo "### The spreadsheet options ($(wc -l < "$file") rows, every core)"
   echo
   echo "| run | median s | processor s | wall-clock to the plain run | processor time to the plain run |"
   echo "|---|---|---|---|---|"
@@ -286,11 +283,11 @@ if [ "$options" = only ]; then
   echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg)"
   exit 0
 fi
-asked three && run_workload "three numbers" "A+2*(B+3*C)" "$data/three.csv" fast
-asked medium && run_workload "numbers of 5 to 10 significant digits" "A+2*(B+3*C)" "$data/medium.csv" fast
-asked full && run_workload "results of all 15 digits" "A+2*(B+3*C)" "$data/full.csv" fast
-asked long && run_workload "long fields" "A+2*(B+3*C)" "$data/long.csv" subst15
-asked wide && run_workload "26 numbers" "$wide_formula" "$data/wide.csv" none
+asked three && run_workload "three numbers" "A+2*(B+3*C)" "$data/three.csv" yes
+asked medium && run_workload "numbers of 5 to 10 significant digits" "A+2*(B+3*C)" "$data/medium.csv" yes
+asked full && run_workload "results of all 15 digits" "A+2*(B+3*C)" "$data/full.csv" yes
+asked long && run_workload "long fields" "A+2*(B+3*C)" "$data/long.csv" yes
+asked wide && run_workload "26 numbers" "$wide_formula" "$data/wide.csv" no
 [ "$options" = no ] || run_options "$data/three.csv"
 [ "$series" = no ] || all_series
 echo "Load after: $(cut -d' ' -f1-3 /proc/loadavg)"
