@@ -55,7 +55,7 @@ std::size_t Utf8Prefix(std::string_view text);
 // (UTF-16 saved without its mark, or a binary file), npos when none does: a NUL next to another,
 // or one with only blanks (U+0000..U+0020) between it and the start or the end of its line, which
 // the row's trimming would drop unseen. A NUL between other bytes is a byte of its field, which
-// is then no number and says so. ("a\0b\n") -> npos; ("1\0,\0" "2\0\n") -> 1; ("1\n\0\0") -> 2.
+// is then no number and says so. ("a\0b\n") -> npos; ("1\0,\0" "2\0\n") -> 5; ("1\n\0\0") -> 2.
 std::size_t FindRefusedNul(std::string_view text);
 
 }  // namespace batchcalc::cli
