@@ -71,7 +71,12 @@ bool ChunkReader::Next(Chunk& chunk) {
   if (at_start_) {
     TakeMark(chunk);
     // What was read may hold no line break of UTF-16.
-    if (encoding_ != TextEncoding::kBytes) ReadThroughLineBreak(chunk, 0);
+    if (encoding_ != TextEncoding::kBytes) {
+      // Twice the bytes: a chunk holds as many lines as its UTF-8 twin's, and the threads hand
+      // over as many chunks.
+      size_ *= 2;
+      ReadThroughLineBreak(chunk, 0);
+    }
   }
   chunk.starts_input = at_start_;
   chunk.byte_order_mark = byte_order_mark_;
