@@ -76,7 +76,8 @@ twin() {
       checks=$((checks + 1))
       if [ "$status" != "$twin_status" ] || ! cmp -s got.out want.out || ! cmp -s err twin.err; then
         fail "$name ($encoding, $way): status $status (the twin's $twin_status)"
-        cmp got.out want.out | head -2
+        echo "  stdout: $(od -c got.out | head -4)"
+        echo "  want:   $(od -c want.out | head -4)"
         diff err twin.err | head -4
       fi
     done
