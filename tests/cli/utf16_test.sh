@@ -37,17 +37,23 @@ to_utf16() {
   esac
 }
 
-# One core is asked for only natively: Wine's processes ignore the affinity they start with.
-ways=("file" "pipe")
-if [ "${#tool[@]}" -eq 1 ] && command -v taskset > /dev/null; then ways+=("one core"); fi
+# Pipes and one core only natively, as in the chunk order test: Wine's processes ignore the
+# affinity they start with, and under Wine standard input and output are files.
+ways=("file" "standard input")
+if [ "${#tool[@]}" -eq 1 ]; then
+  ways+=("pipe")
+  command -v taskset > /dev/null && ways+=("one core")
+fi
 
-# run WAY OUT ARGS...: the tool on sheet.txt, by name or through standard input; its standard
-# output into the regular file OUT (where every thread writes at its place) or through a pipe.
+# run WAY OUT ARGS...: the tool on sheet.txt, by name, as standard input or through a pipe; its
+# standard output into the regular file OUT (where every thread writes at its place) or through a
+# pipe.
 run() {
   local way=$1 out=$2
   shift 2
   case $way in
     file) "${tool[@]}" "$@" sheet.txt > "$out" 2> err; status=$? ;;
+    "standard input") "${tool[@]}" "$@" < sheet.txt > "$out" 2> err; status=$? ;;
     pipe) cat sheet.txt | "${tool[@]}" "$@" 2> err | cat > "$out"; status=${PIPESTATUS[1]} ;;
     "one core") taskset -c 0 "${tool[@]}" "$@" sheet.txt > "$out" 2> err; status=$? ;;
   esac
