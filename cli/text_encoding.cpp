@@ -140,11 +140,14 @@ Utf16Fault DecodeUtf16(std::string_view text, TextEncoding encoding, std::string
   const ByteOrder order(encoding);
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t units = text.size() / kUnitSize;
-  // At most three bytes of UTF-8 for each unit: a pair of surrogates gives four.
-  char* at = RoomAt(out, length, 3 * units);
-  const char* const start = at;
+  // Room for a byte of UTF-8 a unit, as ASCII needs, and more only as other characters come:
+  // room made for the worst case would be cleared and mostly never written.
+  std::size_t end = length;
+  RoomAt(out, end, units + kAsciiRun);
   Utf16Fault fault;
   for (std::size_t i = 0; i < units;) {
+    // A step writes sixteen bytes of ASCII, or one character of at most four.
+    char* const at = RoomAt(out, end, kAsciiRun);
     if (i + kAsciiRun <= units) {
       const unsigned char* run = bytes + i * kUnitSize;
       unsigned bits = 0;
@@ -155,7 +158,7 @@ Utf16Fault DecodeUtf16(std::string_view text, TextEncoding encoding, std::string
         for (std::size_t k = 0; k < kAsciiRun; ++k) {
           at[k] = static_cast<char>(run[k * kUnitSize + order.Low()]);
         }
-        at += kAsciiRun;
+        end += kAsciiRun;
         i += kAsciiRun;
         continue;
       }
@@ -170,13 +173,13 @@ Utf16Fault DecodeUtf16(std::string_view text, TextEncoding encoding, std::string
       fault = {Utf16Fault::Kind::kLoneSurrogate, unit};
       break;
     }
-    at = PutUtf8(c, at);
+    end += static_cast<std::size_t>(PutUtf8(c, at) - at);
     ++i;
   }
   if (fault.kind == Utf16Fault::Kind::kNone && text.size() % kUnitSize != 0) {
     fault.kind = Utf16Fault::Kind::kOddByte;
   }
-  length += static_cast<std::size_t>(at - start);
+  length = end;
   return fault;
 }
 
