@@ -31,7 +31,14 @@ std::string WhyNotUtf16(const Utf16Fault& fault) {
 Refusal DecodeLines(Chunk& chunk) {
   Refusal refusal;
   std::size_t length = 0;
-  const Utf16Fault fault = DecodeUtf16(chunk.Text(), chunk.encoding, chunk.converted, length);
+  Utf16Fault fault;
+  try {
+    fault = DecodeUtf16(chunk.Text(), chunk.encoding, chunk.converted, length);
+  } catch (...) {
+    // Out of memory: none of the lines was read, not even a header for the preamble.
+    chunk.length = 0;
+    throw;
+  }
   if (fault.kind != Utf16Fault::Kind::kNone) refusal = {length, WhyNotUtf16(fault)};
   std::swap(chunk.storage, chunk.converted);
   chunk.begin = 0;
@@ -53,6 +60,8 @@ TextEncoding TextComputer::OutputEncoding(const Chunk& chunk) const {
 }
 
 void TextComputer::Compute(Chunk& chunk) {
+  // Memory may run out before the rows are computed: the last use's results must not stand.
+  chunk.ClearResults();
   const TextEncoding output = OutputEncoding(chunk);
   Refusal refusal;
   if (chunk.encoding != TextEncoding::kBytes) {
@@ -84,13 +93,19 @@ void TextComputer::Compute(Chunk& chunk) {
 void TextComputer::EncodeOutput(TextEncoding encoding, Chunk& chunk) {
   std::size_t length = 0;
   std::size_t encoded = 0;
-  for (Chunk::Note& note : chunk.notes) {
-    EncodeUtf16(chunk.Output().substr(encoded, note.output_offset - encoded), encoding,
-                chunk.converted, length);
-    encoded = note.output_offset;
-    note.output_offset = length;
+  try {
+    for (Chunk::Note& note : chunk.notes) {
+      EncodeUtf16(chunk.Output().substr(encoded, note.output_offset - encoded), encoding,
+                  chunk.converted, length);
+      encoded = note.output_offset;
+      note.output_offset = length;
+    }
+    EncodeUtf16(chunk.Output().substr(encoded), encoding, chunk.converted, length);
+  } catch (...) {
+    // Out of memory half way, the chunk's lines go: in UTF-8 they would not belong to the output.
+    chunk.ClearResults();
+    throw;
   }
-  EncodeUtf16(chunk.Output().substr(encoded), encoding, chunk.converted, length);
   std::swap(chunk.output, chunk.converted);
   chunk.output_length = length;
 }
