@@ -62,6 +62,18 @@ run() {
   sed -i 's/^<stdin>:/sheet.txt:/' err
 }
 
+# compare NAME STATUS ERR_FILE: the last run's status, got.out against want.out and err against
+# ERR_FILE, byte for byte.
+compare() {
+  checks=$((checks + 1))
+  if [ "$status" != "$2" ] || ! cmp -s got.out want.out || ! cmp -s err "$3"; then
+    fail "$1: status $status (want $2)"
+    echo "  stdout: $(od -c got.out | head -4)"
+    echo "  want:   $(od -c want.out | head -4)"
+    diff err "$3" | head -4
+  fi
+}
+
 # twin NAME TWIN_FILE ARGS...: the UTF-8 TWIN_FILE, then its UTF-16 LE and BE forms, each way;
 # their outputs must be the twin's, which with -a (given as -a or --append) come in the input's
 # encoding with its mark.
@@ -79,13 +91,7 @@ twin() {
     to_utf16 $encoding < "$twin_file" > sheet.txt
     for way in "${ways[@]}"; do
       run "$way" got.out "$@"
-      checks=$((checks + 1))
-      if [ "$status" != "$twin_status" ] || ! cmp -s got.out want.out || ! cmp -s err twin.err; then
-        fail "$name ($encoding, $way): status $status (the twin's $twin_status)"
-        echo "  stdout: $(od -c got.out | head -4)"
-        echo "  want:   $(od -c want.out | head -4)"
-        diff err twin.err | head -4
-      fi
+      compare "$name ($encoding, $way)" "$twin_status" twin.err
     done
   done
 }
@@ -100,14 +106,7 @@ check() {
   printf '%b' "$want_err" > want.err
   for way in "${ways[@]}"; do
     run "$way" got.out "$@"
-    checks=$((checks + 1))
-    if [ "$status" != "$want_status" ] || ! cmp -s got.out want.out || ! cmp -s err want.err; then
-      fail "$name ($way): status $status (want $want_status)"
-      echo "  stdout: $(od -c got.out | head -4)"
-      echo "  want:   $(od -c want.out | head -4)"
-      echo "  stderr: $(cat err)"
-      echo "  want:   $(cat want.err)"
-    fi
+    compare "$name ($way)" "$want_status" want.err
   done
 }
 
@@ -223,12 +222,7 @@ check_files() {
   drop_wine_diagnostics err
   printf '%b' "$want_out" > want.out
   printf '%b' "$want_err" > want.err
-  checks=$((checks + 1))
-  if [ "$status" != "$want_status" ] || ! cmp -s got.out want.out || ! cmp -s err want.err; then
-    fail "$name: status $status (want $want_status)"
-    echo "  stdout: $(od -c got.out | head -4)"
-    echo "  stderr: $(cat err)"
-  fi
+  compare "$name" "$want_status" want.err
 }
 check_files "LE, BE and UTF-8 inputs" 0 '3\n7\n11\n' '' 'A+B' le be utf8
 check_files "-a, LE first: every line in LE" 0 \
