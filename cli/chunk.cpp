@@ -13,8 +13,8 @@
 
 namespace batchcalc::cli {
 
-ChunkReader::ChunkReader(std::FILE* stream, std::size_t input, std::size_t size)
-    : stream_(stream), input_(input), size_(size) {}
+ChunkReader::ChunkReader(std::FILE* stream, std::size_t input, std::size_t size, Marks marks)
+    : stream_(stream), input_(input), size_(size), marks_(marks) {}
 
 void ChunkReader::ReadBlock(Chunk& chunk) {
   const std::size_t wanted = chunk.begin + chunk.length + size_;
@@ -29,6 +29,33 @@ void ChunkReader::ReadBlock(Chunk& chunk) {
   if (got == 0) at_end_ = true;
 }
 
+void ChunkReader::ReadThroughLineBreak(Chunk& chunk, std::size_t searched) {
+  while (!at_end_) {
+    if (encoding_ == TextEncoding::kBytes) {
+      if (chunk.Text().find('\n', searched) != std::string_view::npos) return;
+    } else {
+      // From the code unit that the last read may have cut.
+      const std::size_t unit = searched - searched % 2;
+      if (EndOfLastLine(chunk.Text().substr(unit), encoding_) != std::string_view::npos) return;
+    }
+    searched = chunk.length;
+    ReadBlock(chunk);
+  }
+}
+
+void ChunkReader::TakeMark(Chunk& chunk) {
+  std::string_view mark;
+  if (chunk.Text().starts_with(kByteOrderMark)) {
+    mark = kByteOrderMark;
+    byte_order_mark_ = true;
+  } else if (marks_ == Marks::kUtf8AndUtf16) {
+    encoding_ = EncodingOfMark(chunk.Text());
+    mark = MarkOf(encoding_);
+  }
+  chunk.begin += mark.size();
+  chunk.length -= mark.size();
+}
+
 // The reading thread only finds the last line break of what it read; the lines are counted by the
 // workers, so that the part of the run that cannot be shared stays small.
 bool ChunkReader::Next(Chunk& chunk) {
@@ -41,27 +68,28 @@ bool ChunkReader::Next(Chunk& chunk) {
   carried_.copy(chunk.storage.data() + chunk.begin, carried_.size());
   chunk.length = carried_.size();
   carried_.clear();
-  std::size_t searched = chunk.length;
-  // Read until the chunk holds at least one whole line, or the stream ends.
-  while (!at_end_ && chunk.Text().find('\n', searched) == std::string_view::npos) {
-    searched = chunk.length;
-    ReadBlock(chunk);
-  }
-  if (at_start_ && chunk.Text().starts_with(kByteOrderMark)) {
-    chunk.begin += kByteOrderMark.size();
-    chunk.length -= kByteOrderMark.size();
-    byte_order_mark_ = true;
+  ReadThroughLineBreak(chunk, chunk.length);
+  if (at_start_) {
+    TakeMark(chunk);
+    // What was read may hold no line break of UTF-16.
+    if (encoding_ != TextEncoding::kBytes) {
+      // Twice the bytes: a chunk holds as many lines as its UTF-8 twin's, and the threads hand
+      // over as many chunks.
+      size_ *= 2;
+      ReadThroughLineBreak(chunk, 0);
+    }
   }
   chunk.starts_input = at_start_;
   chunk.byte_order_mark = byte_order_mark_;
   at_start_ = false;
   if (chunk.length == 0) return false;
 
-  const std::size_t last_newline = chunk.Text().rfind('\n');
-  if (!at_end_ && last_newline + 1 < chunk.length) {
-    carried_.assign(chunk.Text().substr(last_newline + 1));
-    chunk.length = last_newline + 1;
+  const std::size_t end = EndOfLastLine(chunk.Text(), encoding_);
+  if (!at_end_ && end < chunk.length) {
+    carried_.assign(chunk.Text().substr(end));
+    chunk.length = end;
   }
+  chunk.encoding = encoding_;
   chunk.input = input_;
   return true;
 }

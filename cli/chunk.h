@@ -10,6 +10,7 @@
 #include "batch/batch_run.h"
 #include "calc/cache_span.h"
 #include "calc/errors.h"
+#include "cli/text_encoding.h"
 
 namespace batchcalc::cli {
 
@@ -55,9 +56,12 @@ struct alignas(kCacheSpan) Chunk {
   std::string storage;
   std::size_t begin = 0;
   std::size_t length = 0;
-  std::size_t input = 0;         // which input the lines come from
-  bool starts_input = false;     // the lines begin with the input's first line
-  bool byte_order_mark = false;  // the input began with a UTF-8 byte order mark
+  std::size_t input = 0;                         // which input the lines come from
+  bool starts_input = false;                     // the lines begin with the input's first line
+  bool byte_order_mark = false;                  // the input began with a UTF-8 byte order mark
+  TextEncoding encoding = TextEncoding::kBytes;  // of the lines, as the input's mark says
+  // Of the run's first lines read, written by the run.
+  TextEncoding first_encoding = TextEncoding::kBytes;
 
   // The results, written by the computer (ChunkComputer) and read by the writer.
   std::string output;  // Output() in its first `output_length` bytes, then room
@@ -67,13 +71,22 @@ struct alignas(kCacheSpan) Chunk {
   bool stopped = false;        // a field could not be read: the last note says where
   bool field_failed = false;   // a field could not be read, and its row gave "error" instead
   std::exception_ptr failure;  // anything else that ended the computing, after `output`
+  // Room that the lines or the output are converted into, then swapped with; it only grows.
+  std::string converted;
+};
+
+// Which byte order marks a ChunkReader looks for.
+enum class Marks {
+  kUtf8,          // the bytes are the text: only a UTF-8 mark is no part of it
+  kUtf8AndUtf16,  // UTF-16 too, whose lines end with a LF of two bytes
 };
 
 // Cuts a stream into chunks of whole lines of about `size` bytes; a longer line makes a larger
-// chunk. A leading UTF-8 byte order mark is dropped.
+// chunk. A leading byte order mark is dropped; with a UTF-16 one the chunks hold UTF-16 lines,
+// cut after a LF code unit, which the computing threads decode.
 class ChunkReader {
  public:
-  ChunkReader(std::FILE* stream, std::size_t input, std::size_t size);
+  ChunkReader(std::FILE* stream, std::size_t input, std::size_t size, Marks marks = Marks::kUtf8);
 
   // Fills `chunk` with the next lines; false at the end of the stream.
   // Throws std::system_error when the stream cannot be read.
@@ -81,10 +94,16 @@ class ChunkReader {
 
  private:
   void ReadBlock(Chunk& chunk);
+  // Reads until the chunk holds a line break after `searched`, or the stream ends.
+  void ReadThroughLineBreak(Chunk& chunk, std::size_t searched);
+  // Drops the byte order mark that begins the input, if any, and notes what it says.
+  void TakeMark(Chunk& chunk);
 
   std::FILE* stream_;
   std::size_t input_;
   std::size_t size_;
+  Marks marks_;
+  TextEncoding encoding_ = TextEncoding::kBytes;
   std::string carried_;  // the start of a line that the last block cut
   bool at_start_ = true;
   bool byte_order_mark_ = false;

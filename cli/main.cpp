@@ -17,6 +17,7 @@
 #include "cli/run/run.h"
 #include "cli/sheet.h"
 #include "cli/standard_stream.h"
+#include "cli/text_computer.h"
 
 namespace batchcalc::cli {
 
@@ -28,12 +29,17 @@ constexpr int kFieldError = 1;  // a field could not be read, or with -k its row
 constexpr int kFailure = 2;  // a usage error, a file that cannot be read, a write error, no memory
 
 // The plain form for one formula without the spreadsheet options, whose output is the same.
-std::unique_ptr<const ChunkComputer> ComputerFor(const Options& options,
-                                                 const std::vector<std::string>& formulas) {
+std::unique_ptr<ChunkComputer> RowsComputerFor(const Options& options,
+                                               const std::vector<std::string>& formulas) {
   if (formulas.size() == 1 && options.sheet.IsPlain()) {
     return std::make_unique<LineComputer>(formulas.front(), options.verbose);
   }
   return std::make_unique<SheetComputer>(formulas, options.sheet, options.verbose);
+}
+
+std::unique_ptr<const ChunkComputer> ComputerFor(const Options& options,
+                                                 const std::vector<std::string>& formulas) {
+  return std::make_unique<TextComputer>(RowsComputerFor(options, formulas), options.sheet.append);
 }
 
 int Fail(std::string_view program_name, std::string_view why) {

@@ -1,6 +1,7 @@
 #include "cli/run/run.h"
 
 #include <exception>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -54,11 +55,13 @@ class Runner {
  private:
   void ReadInput(std::size_t index) {
     const Input input(files_[index]);
-    ChunkReader reader(input.Stream(), index, kChunkSize);
+    ChunkReader reader(input.Stream(), index, kChunkSize, Marks::kUtf8AndUtf16);
     for (;;) {
       std::unique_ptr<Chunk> chunk = pipeline_.NewChunk();
       try {
         if (!reader.Next(*chunk)) return;
+        if (!first_encoding_) first_encoding_ = chunk->encoding;
+        chunk->first_encoding = *first_encoding_;
       } catch (const std::system_error& error) {
         throw ReadError(error.code().value(), "cannot read " + files_[index]);
       }
@@ -73,6 +76,7 @@ class Runner {
   const std::unique_ptr<const PlacedOutput> placed_file_;
   ChunkPipeline pipeline_;
   ChunkWriter writer_;
+  std::optional<TextEncoding> first_encoding_;  // of the first lines read, which -a keeps
 };
 
 }  // namespace

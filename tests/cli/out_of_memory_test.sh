@@ -95,6 +95,13 @@ check_case "notes of several formulas on one row" 0 \
 check_case "data file and formula file" 0 '1\n11\n8\n' '2,4.5\n' -f formula data -
 check_case "a field stops the run" 1 "3\n<stdin>:2: 'x' is not a valid floating point value.\n" \
   '1,2\nx\n3,4\n' 'A+B'
+# UTF-16 in and, with -a, out: memory that runs out while a chunk is decoded or encoded again
+# leaves no line of it, nor a line in UTF-8 among the UTF-16 ones. Big-endian, whose lines end with
+# the byte LF, so that the output is in lines.
+utf16() { printf '%b' "$1" | iconv -f UTF-8 -t UTF-16BE; }
+{ printf '\xfe\xff'; utf16 'h\n1,2\n1,0\n4,2\n'; } > in
+{ printf '\xfe\xff'; utf16 'h,A/B\n1,2,0.5\n1,0,error\n'; printf '<stdin>:3: 被0除错误\n'; utf16 '4,2,2\n'; } > expected
+check_prepared "UTF-16 in and out" 0 -H -a -v 'A/B'
 # Chunks computed ahead are written while later ones are read: a chunk whose lines cannot all be
 # written must be the last one written.
 if $long; then
