@@ -4,7 +4,6 @@
 #include <array>
 
 #include "batch/split.h"
-#include "calc/errors.h"
 #include "calc/number_text.h"
 #include "calc/text.h"
 
@@ -27,13 +26,10 @@ BatchRun::Row BatchRun::ComputeLine(std::string_view line, char*& at) {
   // Reading the fields is not guarded: a field that is no number ends the whole run.
   row_.Read(row, kFieldSeparator);
 
-  try {
-    at = WriteNumber(formula_.Evaluate(row_.Values(), row_.short_values), at);
+  double value = 0;
+  if (formula_.TryEvaluate(row_.Values(), row_.short_values, value)) [[likely]] {
+    at = WriteNumber(value, at);
     return Row::kValue;
-  } catch (const CalcError& error) {
-    // Only the formula engine's own errors belong to the row. Anything else, running out of
-    // memory above all, says nothing about the row and ends the run.
-    last_error_ = error.what();
   }
   at = std::copy(kErrorLine.begin(), kErrorLine.end(), at);
   return Row::kError;

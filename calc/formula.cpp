@@ -21,10 +21,9 @@ void AppendValue(double value, std::string& out) {
   }
 }
 
-}  // namespace
-
-std::string SubstituteVariables(std::span<const double> values, std::string_view formula) {
-  std::string substituted;
+// The substitution without its check: gives the rightmost letter without a value, or 0.
+char Substitute(std::span<const double> values, std::string_view formula,
+                std::string& substituted) {
   substituted.reserve(formula.size());
   char missing = 0;
   ScanFormula(
@@ -33,16 +32,34 @@ std::string SubstituteVariables(std::span<const double> values, std::string_view
         if (variable < values.size()) {
           AppendValue(values[variable], substituted);
         } else {
-          // The rightmost letter without a value is the one reported.
           missing = static_cast<char>('A' + variable);
         }
       });
-  if (missing != 0) throw FormulaError(kUnknownVariableMessage + std::string(1, missing));
+  return missing;
+}
+
+}  // namespace
+
+std::string SubstituteVariables(std::span<const double> values, std::string_view formula) {
+  std::string substituted;
+  const char missing = Substitute(values, formula, substituted);
+  if (missing != 0) ThrowFailure(Failure::kUnknownVariable, std::string_view(&missing, 1));
   return substituted;
 }
 
 double EvaluateFormula(std::span<const double> values, std::string_view formula) {
   return EvaluateExpression(SubstituteVariables(values, formula));
+}
+
+Failure TryEvaluateFormula(std::span<const double> values, std::string_view formula, double& result,
+                           std::string& detail) {
+  std::string substituted;
+  const char missing = Substitute(values, formula, substituted);
+  if (missing != 0) {
+    detail.assign(1, missing);
+    return Failure::kUnknownVariable;
+  }
+  return TryEvaluateExpression(substituted, result, detail);
 }
 
 }  // namespace batchcalc

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "calc/errors.h"
+
 namespace batchcalc {
 
 // The arithmetic text of `formula` for one row: full-width forms and × ÷ − folded to ASCII, letters
@@ -17,5 +19,10 @@ std::string SubstituteVariables(std::span<const double> values, std::string_view
 
 // EvaluateExpression(SubstituteVariables(values, formula)).
 double EvaluateFormula(std::span<const double> values, std::string_view formula);
+
+// As EvaluateFormula without throwing: the error it would throw, or kNone with the value in
+// `result`. `detail` is then what the error's message quotes (FailureMessage).
+Failure TryEvaluateFormula(std::span<const double> values, std::string_view formula, double& result,
+                           std::string& detail);
 
 }  // namespace batchcalc
