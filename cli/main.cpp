@@ -23,15 +23,6 @@ namespace batchcalc::cli {
 
 namespace {
 
-// One line on standard error, written piece by piece: memory may have run out.
-void Message(std::initializer_list<std::string_view> pieces) {
-  for (const std::string_view piece : pieces) WriteStandard(stderr, piece);
-  WriteStandard(stderr, "\n");
-  // Windows' C library buffers a redirected stderr: a note must reach the file before the lines
-  // after it, also when both streams go to one file.
-  std::fflush(stderr);
-}
-
 // Exit statuses. Whatever ends a run, the lines computed before it are written.
 constexpr int kSuccess = 0;
 constexpr int kFieldError = 1;  // a field could not be read, or with -k its row gave "error"
@@ -43,6 +34,7 @@ class Runner {
   Runner(const Options& options, std::unique_ptr<const ChunkComputer> computer, Output& output)
       : options_(options),
         output_(output),
+        notes_(output, WhereStandardStreamsGo()),
         placed_file_(PlacedOutput::OfStandardOutput()),
         pipeline_(std::move(computer), UsableCores()) {
     for (const std::string& name : options.files) names_.push_back(Input::DisplayName(name));
@@ -150,19 +142,26 @@ class Runner {
       output_.Write(pipeline_.Planned().Preamble(chunk));
       started_ = true;
     }
-    std::size_t written = 0;
-    for (const Chunk::Note& note : chunk.notes) {
-      output_.Write(chunk.Output().substr(written, note.output_offset - written));
-      output_.Flush();
-      Message({names_[chunk.input], ":", std::to_string(lines_written_ + note.line), ": ",
-               note.message});
-      written = note.output_offset;
+    try {
+      std::size_t written = 0;
+      for (const Chunk::Note& note : chunk.notes) {
+        output_.Write(chunk.Output().substr(written, note.output_offset - written));
+        notes_.Write({names_[chunk.input], ":", std::to_string(lines_written_ + note.line), ": ",
+                      note.message});
+        written = note.output_offset;
+      }
+      output_.Write(chunk.Output().substr(written));
+      if (!chunk.notes.empty()) notes_.Flush();
+    } catch (...) {
+      // The lines could not be written; the notes before the failure still are.
+      notes_.WriteHeld();
+      throw;
     }
-    output_.Write(chunk.Output().substr(written));
   }
 
   const Options& options_;
   Output& output_;
+  NoteWriter notes_;
   std::vector<std::string> names_;
   const std::unique_ptr<const PlacedOutput> placed_file_;  // null: written in order alone
   ChunkPipeline pipeline_;

@@ -1,6 +1,8 @@
 #include "cli/output.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <new>
 
 #include "cli/standard_stream.h"
 
@@ -29,10 +31,60 @@ void Output::Write(std::string_view text) {
   buffer_.clear();
 }
 
+void Output::KeepRoom() { buffer_.reserve(kBlockSize); }
+
 void Output::Flush() {
   WriteThrough(buffer_);
   buffer_.clear();
   if (std::fflush(stdout) != 0) throw WriteError();
+}
+
+void NoteWriter::Write(std::initializer_list<std::string_view> pieces) {
+  switch (places_) {
+    case StandardPlaces::kOne:
+      // Memory may run out: a note goes whole or not at all.
+      output_.KeepRoom();
+      for (const std::string_view piece : pieces) output_.Write(piece);
+      output_.Write("\n");
+      return;
+    case StandardPlaces::kApart: {
+      const std::size_t kept = held_.size();
+      try {
+        for (const std::string_view piece : pieces) held_ += piece;
+        held_ += '\n';
+      } catch (const std::bad_alloc&) {
+        // No room to keep the note: the whole notes before it go, then it, as they come.
+        held_.resize(kept);
+        WriteHeld();
+        Message(pieces);
+      }
+      return;
+    }
+    case StandardPlaces::kUnknown:
+      output_.Flush();
+      Message(pieces);
+      return;
+  }
+}
+
+void NoteWriter::Flush() {
+  if (places_ == StandardPlaces::kOne) output_.Flush();
+  WriteHeld();
+}
+
+void NoteWriter::WriteHeld() {
+  if (held_.empty()) return;
+  WriteStandard(stderr, held_);
+  std::fflush(stderr);
+  held_.clear();
+}
+
+void Message(std::initializer_list<std::string_view> pieces) {
+  for (const std::string_view piece : pieces) WriteStandard(stderr, piece);
+  WriteStandard(stderr, "\n");
+  // Windows' C library buffers a redirected stderr: a note must reach the file before the lines
+  // after it, also when both streams go to one file.
+  std::fflush(stderr);
 }
 
 void Output::WriteThrough(std::string_view text) {
