@@ -12,27 +12,26 @@ namespace batchcalc {
 BatchRun::BatchRun(std::string_view formula) : formula_(formula) {}
 
 BatchRun::Row BatchRun::ComputeLine(std::string_view line, std::string& out) {
-  std::array<char, kLineRoom> text;
-  char* at = text.data();
-  const Row row = ComputeLine(line, at);
-  out.append(text.data(), static_cast<std::size_t>(at - text.data()));
-  return row;
+  const std::string_view row = Trim(line);
+  if (row.empty()) return Row::kBlank;
+  ReadRow(row);
+  return AppendResult(out);
 }
 
 BatchRun::Row BatchRun::ComputeLine(std::string_view line, char*& at) {
   const std::string_view row = Trim(line);
   if (row.empty()) return Row::kBlank;
-
   // Reading the fields is not guarded: a field that is no number ends the whole run.
-  row_.Read(row, kFieldSeparator);
+  ReadRow(row);
+  return WriteResult(at);
+}
 
-  double value = 0;
-  if (formula_.TryEvaluate(row_.Values(), row_.short_values, value)) [[likely]] {
-    at = WriteNumber(value, at);
-    return Row::kValue;
-  }
-  at = std::copy(kErrorLine.begin(), kErrorLine.end(), at);
-  return Row::kError;
+BatchRun::Row BatchRun::AppendResult(std::string& out) {
+  std::array<char, kLineRoom> text;
+  char* at = text.data();
+  const Row row = WriteResult(at);
+  out.append(text.data(), static_cast<std::size_t>(at - text.data()));
+  return row;
 }
 
 ColumnsRun::ColumnsRun(const std::vector<std::string>& formulas, char separator)

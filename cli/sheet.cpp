@@ -4,6 +4,7 @@
 #include "calc/errors.h"
 #include "calc/number_text.h"
 #include "calc/text.h"
+#include "cli/chunk_rows.h"
 #include "cli/input.h"
 
 namespace batchcalc::cli {
@@ -73,75 +74,78 @@ std::string SheetComputer::Preamble(const Chunk& first) const {
   return text;
 }
 
+// Every line is appended to the chunk's output, which it takes empty.
+class SheetComputer::Rows : public ChunkRows<SheetComputer::Rows> {
+ public:
+  Rows(SheetComputer& sheet, Chunk& chunk) : ChunkRows(chunk), sheet_(sheet) {}
+
+  std::size_t Written() const { return chunk_.output.size(); }
+  void DropFrom(std::size_t written) {
+    chunk_.output.resize(written);
+    DropNotesAfter(written);
+  }
+
+  bool Start(std::string_view line) {
+    CountLine();
+    const SplitLine split = SplitBreak(line);
+    text_ = split.text;
+    // Only the delimiter's own character stays at the ends: a tab-separated row keeps its empty
+    // first and last fields, which would otherwise move every value to another letter.
+    row_ = TrimKeeping(text_, sheet_.sheet_.delimiter);
+    // Without -a every line ends with LF, as the plain run's do.
+    crlf_ = sheet_.sheet_.append && split.crlf;
+    if (!row_.empty()) return true;
+    // A blank line keeps its place with -a, so that output line N belongs to input line N.
+    if (sheet_.sheet_.append) {
+      chunk_.output += text_;
+      AppendBreak(crlf_, chunk_.output);
+    }
+    return false;
+  }
+
+  void ReadFields() { sheet_.run_.ReadRow(row_); }
+
+  void WriteResults() {
+    sheet_.line_notes_.clear();
+    WriteAppended();
+    sheet_.AppendResults(chunk_.output);
+    AppendBreak(crlf_, chunk_.output);
+    for (std::string& message : sheet_.line_notes_) Note(Written(), std::move(message));
+  }
+
+  bool KeepsGoing() const { return sheet_.sheet_.keep_going; }
+
+  void WriteUnreadable(const CalcError& error) {
+    chunk_.field_failed = true;
+    WriteAppended();
+    sheet_.AppendErrors(chunk_.output);
+    AppendBreak(crlf_, chunk_.output);
+    if (sheet_.verbose_) Note(Written(), FieldNote(error));
+  }
+
+ private:
+  // With -a, the line as read and the delimiter before the results.
+  void WriteAppended() {
+    if (!sheet_.sheet_.append) return;
+    chunk_.output += text_;
+    chunk_.output += sheet_.sheet_.delimiter;
+  }
+
+  SheetComputer& sheet_;
+  std::string_view text_;  // the line without its break
+  std::string_view row_;   // its fields
+  bool crlf_ = false;      // the output line ends with CR LF
+};
+
 void SheetComputer::Compute(Chunk& chunk) {
   chunk.ClearResults();
   chunk.output.clear();
-  ComputeLines(chunk);
+  LineWalker lines(chunk.Text(), kFileLineBreak.ends);
+  Rows rows(*this, chunk);
+  std::string_view header;
+  if (sheet_.header && chunk.starts_input && lines.Next(header)) ++chunk.lines;
+  rows.Run(lines);
   chunk.output_length = chunk.output.size();
-}
-
-void SheetComputer::ComputeLines(Chunk& chunk) {
-  LineWalker lines(chunk.Text(), kFileLineBreak);
-  std::string_view line;
-  if (sheet_.header && chunk.starts_input && lines.Next(line)) ++chunk.lines;
-  while (lines.Next(line)) {
-    const std::size_t number = ++chunk.lines;
-    const std::size_t kept = chunk.output.size();
-    try {
-      if (!ComputeLine(line, number, chunk)) return;
-    } catch (...) {
-      // Out of memory, as in ComputeChunk: the lines before this one are still written.
-      chunk.output.resize(kept);
-      chunk.failure = std::current_exception();
-      return;
-    }
-  }
-}
-
-bool SheetComputer::ComputeLine(std::string_view line, std::size_t number, Chunk& chunk) {
-  const SplitLine split = SplitBreak(line);
-  // Only the delimiter's own character stays at the ends: a tab-separated row keeps its empty
-  // first and last fields, which would otherwise move every value to another letter.
-  const std::string_view row = TrimKeeping(split.text, sheet_.delimiter);
-  std::string& out = chunk.output;
-  // Without -a every line ends with LF, as the plain run's do.
-  const bool crlf = sheet_.append && split.crlf;
-  if (row.empty()) {
-    // A blank line keeps its place with -a, so that output line N belongs to input line N.
-    if (sheet_.append) {
-      out += split.text;
-      AppendBreak(crlf, out);
-    }
-    return true;
-  }
-  line_notes_.clear();
-  bool readable = true;
-  try {
-    run_.ReadRow(row);
-  } catch (const CalcError& error) {
-    if (!sheet_.keep_going) {
-      chunk.notes.push_back({out.size(), number, FieldNote(error)});
-      chunk.stopped = true;
-      return false;
-    }
-    readable = false;
-    chunk.field_failed = true;
-    if (verbose_) line_notes_.push_back(FieldNote(error));
-  }
-  if (sheet_.append) {
-    out += split.text;
-    out += sheet_.delimiter;
-  }
-  if (readable) {
-    AppendResults(out);
-  } else {
-    AppendErrors(out);
-  }
-  AppendBreak(crlf, out);
-  for (std::string& message : line_notes_) {
-    chunk.notes.push_back({out.size(), number, std::move(message)});
-  }
-  return true;
 }
 
 void SheetComputer::AppendResults(std::string& out) {
