@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "cli/message.h"
 #include "cli/standard_stream.h"
 
 namespace batchcalc::cli {
@@ -77,14 +78,6 @@ void NoteWriter::WriteHeld() {
   WriteStandard(stderr, held_);
   std::fflush(stderr);
   held_.clear();
-}
-
-void Message(std::initializer_list<std::string_view> pieces) {
-  for (const std::string_view piece : pieces) WriteStandard(stderr, piece);
-  WriteStandard(stderr, "\n");
-  // Windows' C library buffers a redirected stderr: a note must reach the file before the lines
-  // after it, also when both streams go to one file.
-  std::fflush(stderr);
 }
 
 void Output::WriteThrough(std::string_view text) {

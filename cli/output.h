@@ -61,9 +61,6 @@ class NoteWriter {
   std::string held_;  // notes not handed over yet, kept apart from the lines
 };
 
-// One line on standard error, written piece by piece: memory may have run out.
-void Message(std::initializer_list<std::string_view> pieces);
-
 // Standard output when it is a regular file written from where it stands, not appended to: any
 // thread may write a run of lines at the place where it belongs, so that writing is shared out
 // like the computing.
