@@ -75,23 +75,37 @@ std::string ConversionError::CutMessage(std::string_view start, std::size_t quot
 OverflowError::OverflowError() : CalcError(kOverflowMessage) {}
 
 std::string FailureMessage(Failure failure, std::string_view detail) {
+  std::string message;
+  AppendFailureMessage(failure, detail, message);
+  return message;
+}
+
+void AppendFailureMessage(Failure failure, std::string_view detail, std::string& out) {
   switch (failure) {
     case Failure::kUnknownVariable:
-      return kUnknownVariableMessage + std::string(detail);
+      out += kUnknownVariableMessage;
+      out += detail;
+      return;
     case Failure::kUnbalancedBrackets:
-      return kUnbalancedBracketsMessage + std::string(detail);
+      out += kUnbalancedBracketsMessage;
+      out += detail;
+      return;
     case Failure::kOperatorCount:
-      return kOperatorCountMessage + std::string(detail);
+      out += kOperatorCountMessage;
+      out += detail;
+      return;
     case Failure::kNotANumber:
-      return ConversionError(detail).what();
+      out += ConversionError(detail).what();
+      return;
     case Failure::kDivisionByZero:
-      return kDivisionByZeroMessage;
+      out += kDivisionByZeroMessage;
+      return;
     case Failure::kOverflow:
-      return kOverflowMessage;
+      out += kOverflowMessage;
+      return;
     case Failure::kNone:
-      break;
+      return;
   }
-  return {};
 }
 
 void ThrowFailure(Failure failure, std::string_view detail) {

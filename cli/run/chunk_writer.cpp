@@ -63,10 +63,11 @@ void ChunkWriter::WriteInOrder(const Chunk& chunk) {
   }
   try {
     std::size_t written = 0;
-    for (const Chunk::Note& note : chunk.notes) {
+    for (std::size_t index = 0; index < chunk.notes.size(); ++index) {
+      const Chunk::Note& note = chunk.notes[index];
       output_.Write(chunk.Output().substr(written, note.output_offset - written));
       notes_.Write({names_[chunk.input], ":", std::to_string(lines_written_ + note.line), ": ",
-                    note.message});
+                    chunk.NoteMessage(index)});
       written = note.output_offset;
     }
     output_.Write(chunk.Output().substr(written));
