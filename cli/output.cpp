@@ -32,6 +32,16 @@ void Output::Write(std::string_view text) {
   buffer_.clear();
 }
 
+void Output::Write(std::initializer_list<std::string_view> pieces) {
+  std::size_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  if (size >= kLongText || buffer_.size() + size >= kBlockSize) {
+    for (const std::string_view piece : pieces) Write(piece);
+    return;
+  }
+  for (const std::string_view piece : pieces) buffer_.append(piece);
+}
+
 void Output::KeepRoom() { buffer_.reserve(kBlockSize); }
 
 void Output::Flush() {
@@ -45,7 +55,7 @@ void NoteWriter::Write(std::initializer_list<std::string_view> pieces) {
     case StandardPlaces::kOne:
       // Memory may run out: a note goes whole or not at all.
       output_.KeepRoom();
-      for (const std::string_view piece : pieces) output_.Write(piece);
+      output_.Write(pieces);
       output_.Write("\n");
       return;
     case StandardPlaces::kApart: {

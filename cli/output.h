@@ -22,6 +22,8 @@ class WriteError : public std::system_error {
 class Output {
  public:
   void Write(std::string_view text);
+  // Writes the pieces one after the other, as Write of each would.
+  void Write(std::initializer_list<std::string_view> pieces);
   // Makes the block's room, so that no Write after it allocates.
   void KeepRoom();
   // Hands everything written so far to the system, so that a message on standard error comes

@@ -1,5 +1,8 @@
 #include "cli/run/chunk_writer.h"
 
+#include <array>
+#include <charconv>
+#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
@@ -66,7 +69,9 @@ void ChunkWriter::WriteInOrder(const Chunk& chunk) {
     for (std::size_t index = 0; index < chunk.notes.size(); ++index) {
       const Chunk::Note& note = chunk.notes[index];
       output_.Write(chunk.Output().substr(written, note.output_offset - written));
-      notes_.Write({names_[chunk.input], ":", std::to_string(lines_written_ + note.line), ": ",
+      std::array<char, std::numeric_limits<std::size_t>::digits10 + 1> number;
+      const auto end = std::to_chars(number.begin(), number.end(), lines_written_ + note.line).ptr;
+      notes_.Write({names_[chunk.input], ":", std::string_view(number.data(), end), ": ",
                     chunk.NoteMessage(index)});
       written = note.output_offset;
     }
