@@ -75,37 +75,23 @@ std::string ConversionError::CutMessage(std::string_view start, std::size_t quot
 OverflowError::OverflowError() : CalcError(kOverflowMessage) {}
 
 std::string FailureMessage(Failure failure, std::string_view detail) {
-  std::string message;
-  AppendFailureMessage(failure, detail, message);
-  return message;
-}
-
-void AppendFailureMessage(Failure failure, std::string_view detail, std::string& out) {
   switch (failure) {
     case Failure::kUnknownVariable:
-      out += kUnknownVariableMessage;
-      out += detail;
-      return;
+      return kUnknownVariableMessage + std::string(detail);
     case Failure::kUnbalancedBrackets:
-      out += kUnbalancedBracketsMessage;
-      out += detail;
-      return;
+      return kUnbalancedBracketsMessage + std::string(detail);
     case Failure::kOperatorCount:
-      out += kOperatorCountMessage;
-      out += detail;
-      return;
+      return kOperatorCountMessage + std::string(detail);
     case Failure::kNotANumber:
-      out += ConversionError(detail).what();
-      return;
+      return ConversionError(detail).what();
     case Failure::kDivisionByZero:
-      out += kDivisionByZeroMessage;
-      return;
+      return kDivisionByZeroMessage;
     case Failure::kOverflow:
-      out += kOverflowMessage;
-      return;
+      return kOverflowMessage;
     case Failure::kNone:
-      return;
+      break;
   }
+  return {};
 }
 
 void ThrowFailure(Failure failure, std::string_view detail) {

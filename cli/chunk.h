@@ -25,12 +25,10 @@ inline constexpr std::size_t kReadAlignment = 64;
 // a chunk shares no cache line with what another thread writes, such as that thread's own run.
 struct alignas(kCacheSpan) Chunk {
   // Something to say on standard error once the output before it is written.
-  // Its message is note_text from where the note before it ends (the first from 0) to
-  // `message_end`: a run of a million notes makes no allocation of its own for each.
   struct Note {
     std::size_t output_offset;
     std::size_t line;  // counted from 1 at the chunk's first line
-    std::size_t message_end;
+    std::string message;
   };
 
   // Empties what computing writes, for a chunk read anew. The output's bytes stay as room for the
@@ -38,7 +36,6 @@ struct alignas(kCacheSpan) Chunk {
   void ClearResults() {
     output_length = 0;
     notes.clear();
-    note_text.clear();
     lines = 0;
     stopped = false;
     field_failed = false;
@@ -47,13 +44,6 @@ struct alignas(kCacheSpan) Chunk {
 
   // Whole lines, each ended by "\n" but maybe the input's last.
   std::string_view Text() const { return {storage.data() + begin, length}; }
-
-  // The message of notes[index].
-  std::string_view NoteMessage(std::size_t index) const {
-    const std::size_t message_begin = index == 0 ? 0 : notes[index - 1].message_end;
-    return std::string_view(note_text).substr(message_begin,
-                                              notes[index].message_end - message_begin);
-  }
 
   // The lines computed, each ended by "\n": one line per non-blank line.
   std::string_view Output() const { return {output.data(), output_length}; }
@@ -74,7 +64,6 @@ struct alignas(kCacheSpan) Chunk {
   std::size_t output_length = 0;
   std::size_t lines = 0;       // how many lines were computed
   std::vector<Note> notes;     // why rows gave "error", when asked for
-  std::string note_text;       // the notes' messages, one after the other
   bool stopped = false;        // a field could not be read: the last note says where
   bool field_failed = false;   // a field could not be read, and its row gave "error" instead
   std::exception_ptr failure;  // anything else that ended the computing, after `output`

@@ -44,29 +44,14 @@ class ChunkRows {
 
   // A note on the line being computed, to be shown once the output before `output_offset` is
   // written.
-  void Note(std::size_t output_offset, std::string_view message) {
-    NoteWith(output_offset, [message](std::string& text) { text += message; });
+  void Note(std::size_t output_offset, std::string message) {
+    chunk_.notes.push_back({output_offset, chunk_.lines, std::move(message)});
   }
 
-  // As Note, with the message appended to the text it is given by `append_message`.
-  template <class AppendMessage>
-  void NoteWith(std::size_t output_offset, AppendMessage&& append_message) {
-    const std::size_t kept = chunk_.note_text.size();
-    try {
-      append_message(chunk_.note_text);
-      chunk_.notes.push_back({output_offset, chunk_.lines, chunk_.note_text.size()});
-    } catch (...) {
-      chunk_.note_text.resize(kept);
-      throw;
-    }
-  }
-
-  // The notes of a row whose output was dropped from `written` on go with it: the last ones, as
-  // the rows' output only grows.
+  // The notes of a row whose output was dropped from `written` on go with it.
   void DropNotesAfter(std::size_t written) {
-    std::vector<Chunk::Note>& notes = chunk_.notes;
-    while (!notes.empty() && notes.back().output_offset > written) notes.pop_back();
-    chunk_.note_text.resize(notes.empty() ? 0 : notes.back().message_end);
+    std::erase_if(chunk_.notes,
+                  [written](const Chunk::Note& note) { return note.output_offset > written; });
   }
 
   Chunk& chunk_;

@@ -110,7 +110,7 @@ class SheetComputer::Rows : public ChunkRows<SheetComputer::Rows> {
     WriteAppended();
     sheet_.AppendResults(chunk_.output);
     AppendBreak(crlf_, chunk_.output);
-    for (const std::string& message : sheet_.line_notes_) Note(Written(), message);
+    for (std::string& message : sheet_.line_notes_) Note(Written(), std::move(message));
   }
 
   bool KeepsGoing() const { return sheet_.sheet_.keep_going; }

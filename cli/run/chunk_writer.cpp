@@ -66,13 +66,12 @@ void ChunkWriter::WriteInOrder(const Chunk& chunk) {
   }
   try {
     std::size_t written = 0;
-    for (std::size_t index = 0; index < chunk.notes.size(); ++index) {
-      const Chunk::Note& note = chunk.notes[index];
+    for (const Chunk::Note& note : chunk.notes) {
       output_.Write(chunk.Output().substr(written, note.output_offset - written));
       std::array<char, std::numeric_limits<std::size_t>::digits10 + 1> number;
       const auto end = std::to_chars(number.begin(), number.end(), lines_written_ + note.line).ptr;
-      notes_.Write({names_[chunk.input], ":", std::string_view(number.data(), end), ": ",
-                    chunk.NoteMessage(index)});
+      notes_.Write(
+          {names_[chunk.input], ":", std::string_view(number.data(), end), ": ", note.message});
       written = note.output_offset;
     }
     output_.Write(chunk.Output().substr(written));
