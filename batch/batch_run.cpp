@@ -4,7 +4,6 @@
 #include <array>
 
 #include "batch/split.h"
-#include "calc/errors.h"
 #include "calc/number_text.h"
 #include "calc/text.h"
 

@@ -59,7 +59,7 @@ class BatchRun {
   explicit BatchRun(std::string_view formula);
 
   // Computes one input line. A line that is blank after trimming gives kBlank and appends nothing.
-  // Otherwise appends the result's text, or "error" when the formula engine raised one of its
+  // Otherwise appends the result's text, or "error" when the formula engine gives one of its
   // errors (kError; the message is then LastError()), without a line break.
   // Throws ConversionError or OverflowError, appending nothing, when a field cannot be read as a
   // Double: that ends the whole run. So does std::bad_alloc: running out of memory is no result
@@ -76,13 +76,10 @@ class BatchRun {
   // does and gives kValue or kError. Inline: the plain run's rows spend their time here.
   void ReadRow(std::string_view row) { row_.Read(row, kFieldSeparator); }
   Row WriteResult(char*& at) {
-    try {
-      at = WriteNumber(formula_.Evaluate(row_.Values(), row_.short_values), at);
+    double value = 0;
+    if (formula_.TryEvaluate(row_.Values(), row_.short_values, value)) [[likely]] {
+      at = WriteNumber(value, at);
       return Row::kValue;
-    } catch (const CalcError& error) {
-      // Only the formula engine's own errors belong to the row. Anything else, running out of
-      // memory above all, says nothing about the row and ends the run.
-      last_error_ = error.what();
     }
     at = std::copy(kErrorLine.begin(), kErrorLine.end(), at);
     return Row::kError;
@@ -90,13 +87,13 @@ class BatchRun {
   // As WriteResult, appending the text to `out`.
   Row AppendResult(std::string& out);
 
-  // The message of the last row that gave "error".
-  const std::string& LastError() const { return last_error_; }
+  // The message of the row that gave "error", made from its values: only for the last line
+  // computed, before the next. A run that shows no message spends nothing on it.
+  std::string LastError() { return formula_.ErrorMessage(row_.Values(), row_.short_values); }
 
  private:
   CompiledFormula formula_;
   RowValues row_;
-  std::string last_error_;
 };
 
 // What the kinds of rows of one formula share in a loop over rows (RunRows): the window's and the
@@ -134,6 +131,14 @@ class ColumnsRun {
   // The value of formula `column` for the row read last. Throws the formula engine's CalcError.
   double Evaluate(std::size_t column) {
     return formulas_[column].Evaluate(row_.Values(), row_.short_values);
+  }
+
+  // As Evaluate without throwing: false where it throws; ErrorMessage then says why.
+  bool TryEvaluate(std::size_t column, double& result) {
+    return formulas_[column].TryEvaluate(row_.Values(), row_.short_values, result);
+  }
+  std::string ErrorMessage(std::size_t column) {
+    return formulas_[column].ErrorMessage(row_.Values(), row_.short_values);
   }
 
   std::size_t Columns() const { return formulas_.size(); }

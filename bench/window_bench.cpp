@@ -3,13 +3,21 @@
 // box, each until the window has painted. Then the paste's own work and the batch button's steps
 // one by one, to tell the program's own conversions and copies from the text boxes' work. Prints
 // one table line per size.
+// With --failing, the batch button over ROWS rows with formulas that fail on every row beside one
+// that computes, paired: every round clicks it once with each, in a rotating order, and times the
+// batch run over the box's text alone as well. Prints the medians and the medians of the rounds'
+// ratios to the computing formula.
 // usage: window_bench [ROWS...]   (default 10000 100000 1000000)
+//        window_bench --failing [ROWS [ROUNDS]]   (default 1000000 rows, 7 rounds)
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/box_batch.h"
@@ -115,9 +123,61 @@ void Measure(long rows) {
   std::fflush(stdout);
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void MeasureFailing(long rows, int rounds) {
+  using namespace batchcalc::win;
+  constexpr std::array<std::string_view, 4> kFormulas = {"A+B*C", "A+B+", "A/(B-B)", "A+Z"};
+  const std::wstring text = Rows(rows);
+  testing::SetClipboard(text);
+  const auto form = testing::ShowMainWindow();
+  TimedClick(*form, kBtn1);
+  const std::string input =
+      batchcalc::wide::ToUtf8(batchcalc::win::WindowText(form->Control(kMmo1)));
+  std::array<std::vector<double>, kFormulas.size()> clicks;
+  std::array<std::vector<double>, kFormulas.size()> cores;
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t k = 0; k < kFormulas.size(); ++k) {
+      const std::size_t f = (k + static_cast<std::size_t>(round)) % kFormulas.size();
+      const std::wstring formula = batchcalc::wide::ToWide(kFormulas[f]);
+      SendMessageW(form->Control(kEdt1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(formula.c_str()));
+      // An output box given the text it holds already does less: each click starts from empty.
+      ReplaceWindowText(form->Control(kMmo2), L"");
+      clicks[f].push_back(TimedClick(*form, kBtn3));
+      std::string output;
+      const auto start = Clock::now();
+      batchcalc::RunBatchOnBoxText(input, kFormulas[f], output);
+      cores[f].push_back(SecondsSince(start));
+    }
+  }
+  std::printf("%ld rows, %d paired rounds: medians in seconds, and of the ratios to %s\n", rows,
+              rounds, kFormulas[0].data());
+  std::printf("%-10s %8s %8s | %8s %8s\n", "formula", "click", "ratio", "core", "ratio");
+  for (std::size_t f = 0; f < kFormulas.size(); ++f) {
+    std::vector<double> click_ratios;
+    std::vector<double> core_ratios;
+    for (int round = 0; round < rounds; ++round) {
+      click_ratios.push_back(clicks[f][round] / clicks[0][round]);
+      core_ratios.push_back(cores[f][round] / cores[0][round]);
+    }
+    std::printf("%-10s %8.3f %8.2f | %8.3f %8.2f\n", kFormulas[f].data(), Median(clicks[f]),
+                Median(click_ratios), Median(cores[f]), Median(core_ratios));
+  }
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (argc > 1 && std::wstring_view(argv[1]) == L"--failing") {
+    const long rows = argc > 2 ? std::wcstol(argv[2], nullptr, 10) : 1000000;
+    const int rounds = argc > 3 ? static_cast<int>(std::wcstol(argv[3], nullptr, 10)) : 7;
+    MeasureFailing(rows, rounds);
+    return 0;
+  }
   std::vector<long> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::wcstol(argv[i], nullptr, 10));
   if (sizes.empty()) sizes = {10000, 100000, 1000000};

@@ -40,7 +40,8 @@ void AppendCleanedText(std::string_view text, std::string& cleaned) {
 //    which another letter's group, joining only its own two operands, does not change: so every
 //    mix of signs reduces as the marks do.
 // A row then only reads each value back as its text would (OperandFor) and applies the steps.
-// A row without a value for some letter takes the text path, which names the letter.
+// A text whose checks fail for every row is known once too (ChecksFailForEveryRow): its rows only
+// say so. A row without a value for some letter fails before its text is made.
 CompiledFormula::CompiledFormula(std::string_view formula) {
   auto plan = std::make_shared<Plan>();
   plan->formula = formula;
@@ -62,11 +63,25 @@ CompiledFormula::CompiledFormula(std::string_view formula) {
         AppendCleanedText(kMark, marked);
         AppendCleanedText(kNegativeMark, grouped);
       });
-  plan->planned = MarksStandAlone(marked, mark_at, *plan) && TryPlanSteps(marked, grouped, *plan);
+  const bool alone = MarksStandAlone(marked, mark_at, *plan);
+  plan->checks_fail = ChecksFailForEveryRow(marked, alone);
+  plan->planned = alone && !plan->checks_fail && TryPlanSteps(marked, grouped, *plan);
   if (plan->planned) FindOverwritten(*plan);
   plan_ = std::move(plan);
   operand_room_.assign(2 * kOperandMargin + plan_->constants.size(), 0.0);
   std::copy(plan_->constants.begin(), plan_->constants.end(), Operands().begin());
+}
+
+// A row's text is the marked text with each mark's "0" written as the letter's value: a nonnegative
+// value as one number run, a negative one as the group "(0-digits)", which pairs its own brackets
+// and adds one number and, for it, one operator and one pair. So the brackets of every row pair up
+// exactly when those of the marked text do. Where every mark is a number run of its own, the value
+// stays one too, and so the operator count holds for every row exactly when it holds for the
+// marked text; where a mark runs into the digits beside it, a value's sign changes the count.
+bool CompiledFormula::ChecksFailForEveryRow(const std::string& marked, bool marks_alone) {
+  const Failure failure = CheckFailure(marked);
+  return failure == Failure::kUnbalancedBrackets ||
+         (marks_alone && failure == Failure::kOperatorCount);
 }
 
 // True when every letter's mark is a whole number run; numbers the letters' operands.
@@ -90,11 +105,9 @@ bool CompiledFormula::MarksStandAlone(const std::string& marked,
 // fails its checks or the groups do not join first.
 bool CompiledFormula::TryPlanSteps(const std::string& marked, const std::string& grouped,
                                    Plan& plan) {
-  try {
-    CheckExpression(marked);
-    CheckExpression(grouped);
-    plan.constants = ReadOperands(marked);
-  } catch (const CalcError&) {
+  std::string_view failed;
+  if (CheckFailure(marked) != Failure::kNone || CheckFailure(grouped) != Failure::kNone ||
+      TryReadOperands(marked, plan.constants, failed) != Failure::kNone) {
     return false;
   }
   plan.steps = PlanReduction(marked);
@@ -151,46 +164,78 @@ void CompiledFormula::FindOverwritten(Plan& plan) {
 
 // The operand that the value's text in the formula reads back as: the value cut to 15 digits,
 // and zero without its sign (adding a zero drops it and changes no other value).
-double CompiledFormula::OperandFor(double value, bool is_short) {
+bool CompiledFormula::OperandFor(double value, bool is_short, double& operand) {
   if (!is_short && !ReadBackExactly(value, value)) {
     std::string text;
     AppendNumberPositional(value, text);
-    value = ReadNumber(text);
+    if (TryReadNumber(text, value) != Failure::kNone) return false;
   }
-  return value + 0.0;
+  operand = value + 0.0;
+  return true;
 }
 
-void CompiledFormula::LoadOperands(std::span<const double> values, std::uint32_t short_values) {
+bool CompiledFormula::LoadOperands(std::span<const double> values, std::uint32_t short_values) {
   const Plan& plan = *plan_;
   const std::span<double> operands = Operands();
   for (const std::uint32_t operand : plan.overwritten) operands[operand] = plan.constants[operand];
+  bool loaded = true;
   for (const Slot& slot : plan.slots) {
     const bool is_short = (short_values >> slot.variable) & 1U;
-    operands[slot.operand] = OperandFor(values[slot.variable], is_short);
+    loaded &= OperandFor(values[slot.variable], is_short, operands[slot.operand]);
   }
+  return loaded;
+}
+
+bool CompiledFormula::TryEvaluate(std::span<const double> values, std::uint32_t short_values,
+                                  double& result) {
+  const Plan& plan = *plan_;
+  if (!plan.planned || values.size() < plan.values_needed) [[unlikely]] {
+    return TryEvaluateUnplanned(values, result);
+  }
+  return LoadOperands(values, short_values) && TryRunReduction(plan.steps, Operands(), result);
 }
 
 double CompiledFormula::Evaluate(std::span<const double> values, std::uint32_t short_values) {
-  const Plan& plan = *plan_;
-  if (!plan.planned || values.size() < plan.values_needed) [[unlikely]] {
-    return EvaluateOnText(values);
-  }
-  LoadOperands(values, short_values);
   double result = 0;
-  if (TryRunReduction(plan.steps, Operands(), result)) [[likely]]
+  if (TryEvaluate(values, short_values, result)) [[likely]]
     return result;
-  return EvaluateChecked(values, short_values);
+  std::string detail;
+  const Failure failure = FindFailure(values, short_values, detail);
+  ThrowFailure(failure, detail);
 }
 
-double CompiledFormula::EvaluateOnText(std::span<const double> values) const {
-  return EvaluateFormula(values, plan_->formula);
+std::string CompiledFormula::ErrorMessage(std::span<const double> values,
+                                          std::uint32_t short_values) {
+  std::string detail;
+  const Failure failure = FindFailure(values, short_values, detail);
+  return FailureMessage(failure, detail);
 }
 
-// Some step divided by zero or overflowed: the checked run says which came first.
-double CompiledFormula::EvaluateChecked(std::span<const double> values,
-                                        std::uint32_t short_values) {
-  LoadOperands(values, short_values);
-  return RunReduction(plan_->steps, Operands());
+// A row without a value for some letter fails before anything else is looked at.
+bool CompiledFormula::TryEvaluateUnplanned(std::span<const double> values, double& result) const {
+  const Plan& plan = *plan_;
+  if (values.size() < plan.values_needed || plan.checks_fail) return false;
+  std::string detail;
+  return TryEvaluateFormula(values, plan.formula, result, detail) == Failure::kNone;
+}
+
+// What the text of the row would fail with. A planned row's values and constants are all read
+// before any step, and only a value can fail to be read: it is beyond the Double range.
+Failure CompiledFormula::FindFailure(std::span<const double> values, std::uint32_t short_values,
+                                     std::string& detail) {
+  const Plan& plan = *plan_;
+  if (values.size() < plan.values_needed) {
+    // The rightmost letter without a value is the one reported.
+    const auto missing =
+        std::find_if(plan.slots.rbegin(), plan.slots.rend(),
+                     [&](const Slot& slot) { return slot.variable >= values.size(); });
+    detail.assign(1, static_cast<char>('A' + missing->variable));
+    return Failure::kUnknownVariable;
+  }
+  double result = 0;
+  if (!plan.planned) return TryEvaluateFormula(values, plan.formula, result, detail);
+  if (!LoadOperands(values, short_values)) return Failure::kOverflow;
+  return CheckedReduction(plan.steps, Operands(), result);
 }
 
 }  // namespace batchcalc

@@ -24,6 +24,13 @@ class CompiledFormula {
   // digits: writing such a value out with 15 digits and reading it back gives it again.
   double Evaluate(std::span<const double> values, std::uint32_t short_values);
 
+  // As Evaluate without throwing: false where Evaluate throws, at the cost of a test. The error's
+  // message is then ErrorMessage for the same values, made only where it is shown.
+  bool TryEvaluate(std::span<const double> values, std::uint32_t short_values, double& result);
+
+  // The message of the error that Evaluate throws for these values.
+  std::string ErrorMessage(std::span<const double> values, std::uint32_t short_values);
+
   // True when rows take the planned steps rather than the text.
   bool Planned() const { return plan_->planned; }
 
@@ -41,6 +48,8 @@ class CompiledFormula {
     bool planned = false;
     std::vector<Slot> slots;  // in the order of the formula
     std::size_t values_needed = 0;
+    // Every row with a value for each letter fails the text's checks (see the constructor).
+    bool checks_fail = false;
     std::vector<double> constants;  // every operand, with the slots' places still empty
     std::vector<ReductionStep> steps;
     // The operands that are no slot but that a step overwrites: all a row must put back.
@@ -49,17 +58,20 @@ class CompiledFormula {
 
   static bool MarksStandAlone(const std::string& marked, const std::vector<std::size_t>& mark_at,
                               Plan& plan);
+  static bool ChecksFailForEveryRow(const std::string& marked, bool marks_alone);
   static bool TryPlanSteps(const std::string& marked, const std::string& grouped, Plan& plan);
   static bool GroupsJoinFirst(const std::vector<ReductionStep>& grouped_steps, const Plan& plan);
   static void FindOverwritten(Plan& plan);
-  static double OperandFor(double value, bool is_short);
-  // Puts the constants that the last row's steps overwrote back and the row's values in place.
-  void LoadOperands(std::span<const double> values, std::uint32_t short_values);
-  // The text path and the checked run are kept out of line: inlined into Evaluate, their set-up
-  // would slow every planned row.
-  [[gnu::cold, gnu::noinline]] double EvaluateOnText(std::span<const double> values) const;
-  [[gnu::cold, gnu::noinline]] double EvaluateChecked(std::span<const double> values,
-                                                      std::uint32_t short_values);
+  static bool OperandFor(double value, bool is_short, double& operand);
+  // Puts the constants that the last row's steps overwrote back and the row's values in place;
+  // false when a value's text cannot be read back (beyond the Double range once cut to 15 digits).
+  bool LoadOperands(std::span<const double> values, std::uint32_t short_values);
+  // The rows that the plan does not take, and the error of any row, are kept out of line: inlined
+  // into TryEvaluate, their set-up would slow every planned row.
+  [[gnu::cold, gnu::noinline]] bool TryEvaluateUnplanned(std::span<const double> values,
+                                                         double& result) const;
+  [[gnu::cold, gnu::noinline]] Failure FindFailure(std::span<const double> values,
+                                                   std::uint32_t short_values, std::string& detail);
 
   std::shared_ptr<const Plan> plan_;
   // The operands, written on every row, lie a cache span away from whatever the allocator put

@@ -75,4 +75,35 @@ std::string ConversionError::CutMessage(std::string_view start, std::size_t quot
 
 OverflowError::OverflowError() : CalcError(kOverflowMessage) {}
 
+std::string FailureMessage(Failure failure, std::string_view detail) {
+  switch (failure) {
+    case Failure::kUnknownVariable:
+      return kUnknownVariableMessage + std::string(detail);
+    case Failure::kUnbalancedBrackets:
+      return kUnbalancedBracketsMessage + std::string(detail);
+    case Failure::kOperatorCount:
+      return kOperatorCountMessage + std::string(detail);
+    case Failure::kNotANumber:
+      return ConversionError(detail).what();
+    case Failure::kDivisionByZero:
+      return kDivisionByZeroMessage;
+    case Failure::kOverflow:
+      return kOverflowMessage;
+    case Failure::kNone:
+      break;
+  }
+  return {};
+}
+
+void ThrowFailure(Failure failure, std::string_view detail) {
+  switch (failure) {
+    case Failure::kNotANumber:
+      throw ConversionError(detail);
+    case Failure::kOverflow:
+      throw OverflowError();
+    default:
+      throw FormulaError(FailureMessage(failure, detail));
+  }
+}
+
 }  // namespace batchcalc

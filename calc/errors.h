@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,6 +58,25 @@ class OverflowError : public CalcError {
  public:
   OverflowError();
 };
+
+// Which error an evaluation gives, for the paths that report it without throwing: a row that
+// fails writes "error", and its message is made only where it is shown.
+enum class Failure : std::uint8_t {
+  kNone,
+  kUnknownVariable,     // detail: the letter
+  kUnbalancedBrackets,  // detail: the cleaned text
+  kOperatorCount,       // detail: the cleaned text
+  kNotANumber,          // detail: the number's text
+  kDivisionByZero,
+  kOverflow,
+};
+
+// The message of the error that `failure` stands for, quoting `detail` where it has one:
+// FailureMessage(Failure::kOperatorCount, "1+") -> "运算符过多或过少1+".
+std::string FailureMessage(Failure failure, std::string_view detail);
+
+// Throws that error: FormulaError, ConversionError or OverflowError.
+[[noreturn]] void ThrowFailure(Failure failure, std::string_view detail);
 
 inline constexpr char kUnknownVariableMessage[] = "表达式含有未知参数";
 inline constexpr char kUnbalancedBracketsMessage[] = "表达式中括号不匹配";

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "calc/errors.h"
 
 namespace batchcalc {
 
@@ -10,5 +13,9 @@ namespace batchcalc {
 // Throws FormulaError (unbalanced brackets, operator count, division by zero), ConversionError for
 // a run such as "1..2", OverflowError for a number or result beyond the Double range.
 double EvaluateExpression(std::string_view text);
+
+// As EvaluateExpression without throwing: the error it would throw, or kNone with the value in
+// `result`. `detail` is then what the error's message quotes (FailureMessage).
+Failure TryEvaluateExpression(std::string_view text, double& result, std::string& detail);
 
 }  // namespace batchcalc

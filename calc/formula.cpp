@@ -26,6 +26,23 @@ void AppendValue(double value, std::string& out) {
 
 constexpr bool IsBlank(char folded) { return static_cast<unsigned char>(folded) <= ' '; }
 
+// The substitution without its check: gives the rightmost letter without a value, or 0.
+char Substitute(std::span<const double> values, std::string_view formula,
+                std::string& substituted) {
+  substituted.reserve(formula.size());
+  char missing = 0;
+  ScanFormula(
+      formula, [&](char c) { substituted += c; },
+      [&](std::size_t variable) {
+        if (variable < values.size()) {
+          AppendValue(values[variable], substituted);
+        } else {
+          missing = static_cast<char>('A' + variable);
+        }
+      });
+  return missing;
+}
+
 }  // namespace
 
 std::vector<std::string> LeftOutCharacters(std::string_view formula) {
@@ -63,24 +80,24 @@ std::vector<std::string> LeftOutCharacters(std::string_view formula) {
 
 std::string SubstituteVariables(std::span<const double> values, std::string_view formula) {
   std::string substituted;
-  substituted.reserve(formula.size());
-  char missing = 0;
-  ScanFormula(
-      formula, [&](char c) { substituted += c; },
-      [&](std::size_t variable) {
-        if (variable < values.size()) {
-          AppendValue(values[variable], substituted);
-        } else {
-          // The rightmost letter without a value is the one reported.
-          missing = static_cast<char>('A' + variable);
-        }
-      });
-  if (missing != 0) throw FormulaError(kUnknownVariableMessage + std::string(1, missing));
+  const char missing = Substitute(values, formula, substituted);
+  if (missing != 0) ThrowFailure(Failure::kUnknownVariable, std::string_view(&missing, 1));
   return substituted;
 }
 
 double EvaluateFormula(std::span<const double> values, std::string_view formula) {
   return EvaluateExpression(SubstituteVariables(values, formula));
+}
+
+Failure TryEvaluateFormula(std::span<const double> values, std::string_view formula, double& result,
+                           std::string& detail) {
+  std::string substituted;
+  const char missing = Substitute(values, formula, substituted);
+  if (missing != 0) {
+    detail.assign(1, missing);
+    return Failure::kUnknownVariable;
+  }
+  return TryEvaluateExpression(substituted, result, detail);
 }
 
 }  // namespace batchcalc

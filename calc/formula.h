@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/errors.h"
+
 namespace batchcalc {
 
 // The arithmetic text of `formula` for one row: full-width forms and × ÷ − folded to ASCII, letters
@@ -24,5 +26,10 @@ std::vector<std::string> LeftOutCharacters(std::string_view formula);
 
 // EvaluateExpression(SubstituteVariables(values, formula)).
 double EvaluateFormula(std::span<const double> values, std::string_view formula);
+
+// As EvaluateFormula without throwing: the error it would throw, or kNone with the value in
+// `result`. `detail` is then what the error's message quotes (FailureMessage).
+Failure TryEvaluateFormula(std::span<const double> values, std::string_view formula, double& result,
+                           std::string& detail);
 
 }  // namespace batchcalc

@@ -229,34 +229,46 @@ std::size_t ReadLeadingDecimal(std::string_view text, double& value) {
   return static_cast<std::size_t>(at - begin);
 }
 
-double ReadNumber(std::string_view text) {
-  double plain = 0;
-  if (!text.empty() && ReadLeadingDecimal(text, plain) == text.size()) return plain;
+Failure TryReadNumber(std::string_view text, double& value) {
+  if (!text.empty() && ReadLeadingDecimal(text, value) == text.size()) return Failure::kNone;
 
   Scanned number;
-  if (!TryScan(text, number)) throw ConversionError(text);
+  if (!TryScan(text, number)) return Failure::kNotANumber;
 
   std::string digits;
   const std::int64_t exponent = Normalise(number, digits);
-  if (digits.empty()) return number.negative ? -0.0 : 0.0;
-  if (BeyondExtended(digits, exponent)) throw ConversionError(text);
+  if (digits.empty()) {
+    value = number.negative ? -0.0 : 0.0;
+    return Failure::kNone;
+  }
+  if (BeyondExtended(digits, exponent)) return Failure::kNotANumber;
 
   // "-0.ddd" followed by "e<exponent>" is a text that ReadDecimal reads with correct rounding.
   std::string canonical = number.negative ? "-0." : "0.";
   canonical += digits;
   canonical += 'e';
   canonical += std::to_string(exponent);
-  double value = 0;
+  double read = 0;
   const auto [end, error] =
-      ReadDecimal(canonical.data(), canonical.data() + canonical.size(), value);
+      ReadDecimal(canonical.data(), canonical.data() + canonical.size(), read);
   // Below the Double range the value is zero; above it, it cannot be stored.
-  if (error == std::errc::result_out_of_range || std::isinf(value)) {
-    if (exponent < 0) return number.negative ? -0.0 : 0.0;
-    throw OverflowError();
+  if (error == std::errc::result_out_of_range || std::isinf(read)) {
+    if (exponent >= 0) return Failure::kOverflow;
+    value = number.negative ? -0.0 : 0.0;
+    return Failure::kNone;
   }
   if (error != std::errc() || end != canonical.data() + canonical.size()) {
-    throw ConversionError(text);
+    return Failure::kNotANumber;
   }
+  value = read;
+  return Failure::kNone;
+}
+
+double ReadNumber(std::string_view text) {
+  double value = 0;
+  const Failure failure = TryReadNumber(text, value);
+  if (failure != Failure::kNone) [[unlikely]]
+    ThrowFailure(failure, text);
   return value;
 }
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "calc/errors.h"
+
 namespace batchcalc {
 
 // Reads a decimal number: spaces (U+0020 only), an optional sign, digits with an optional "." and
@@ -14,6 +16,10 @@ namespace batchcalc {
 // Throws ConversionError for a text outside the grammar or a magnitude beyond the extended range
 // (about 1.19e4932), OverflowError for a magnitude beyond the largest Double but within that range.
 double ReadNumber(std::string_view text);
+
+// As ReadNumber without throwing: Failure::kNotANumber or kOverflow where it would throw, `value`
+// then left undefined.
+Failure TryReadNumber(std::string_view text, double& value);
 
 // Every character that ReadNumber's grammar takes as part of a number.
 inline constexpr std::string_view kNumberCharacters = "0123456789.+-eE ";

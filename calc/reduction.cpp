@@ -11,18 +11,18 @@ namespace batchcalc {
 
 namespace {
 
-void CheckBrackets(const std::string& text) {
+bool BracketsPair(const std::string& text) {
   std::ptrdiff_t open = 0;
   for (const char c : text) {
     if (c == '(') ++open;
     if (c == ')' && --open < 0) break;
   }
-  if (open != 0) throw FormulaError(kUnbalancedBracketsMessage + text);
+  return open == 0;
 }
 
 // With balanced brackets, one binary operator fewer than numbers means
 // 2 * pairs + numbers - 1 operator characters.
-void CheckOperatorCount(const std::string& text) {
+bool OperatorsCountRight(const std::string& text) {
   std::size_t numbers = 0;
   std::size_t operators = 0;
   std::size_t pairs = 0;
@@ -34,9 +34,7 @@ void CheckOperatorCount(const std::string& text) {
       if (token.Symbol() == '(') ++pairs;
     }
   });
-  if (numbers == 0 || operators != 2 * pairs + numbers - 1) {
-    throw FormulaError(kOperatorCountMessage + text);
-  }
+  return numbers != 0 && operators == 2 * pairs + numbers - 1;
 }
 
 // Binary operator i stands between operands i and i + 1 and joins the two runs of operands it
@@ -91,11 +89,11 @@ double Combine(char op, double a, double b) {
   }
 }
 
-double Apply(char op, double a, double b) {
-  if (op == '/' && b == 0) throw FormulaError(kDivisionByZeroMessage);
-  const double result = Combine(op, a, b);
-  if (std::isinf(result)) throw OverflowError();
-  return result;
+// One step's arithmetic with its checks: a divisor of zero, or a result beyond the Double range.
+Failure CheckedCombine(char op, double a, double b, double& result) {
+  if (op == '/' && b == 0) return Failure::kDivisionByZero;
+  result = Combine(op, a, b);
+  return std::isinf(result) ? Failure::kOverflow : Failure::kNone;
 }
 
 // Applies the steps in order with `apply` and returns operand 0. The last result is taken from
@@ -125,17 +123,40 @@ std::string CleanExpression(std::string_view text) {
   return cleaned;
 }
 
+Failure CheckFailure(const std::string& cleaned) {
+  if (!BracketsPair(cleaned)) return Failure::kUnbalancedBrackets;
+  if (!OperatorsCountRight(cleaned)) return Failure::kOperatorCount;
+  return Failure::kNone;
+}
+
 void CheckExpression(const std::string& cleaned) {
-  CheckBrackets(cleaned);
-  CheckOperatorCount(cleaned);
+  const Failure failure = CheckFailure(cleaned);
+  if (failure != Failure::kNone) ThrowFailure(failure, cleaned);
 }
 
 std::vector<double> ReadOperands(std::string_view cleaned) {
   std::vector<double> operands;
-  ScanArithmetic(cleaned, [&operands](const ArithmeticToken& token) {
-    if (token.IsNumber()) operands.push_back(ReadNumber(token.text));
-  });
+  std::string_view failed;
+  const Failure failure = TryReadOperands(cleaned, operands, failed);
+  if (failure != Failure::kNone) ThrowFailure(failure, failed);
   return operands;
+}
+
+Failure TryReadOperands(std::string_view cleaned, std::vector<double>& operands,
+                        std::string_view& failed) {
+  operands.clear();
+  Failure failure = Failure::kNone;
+  ScanArithmetic(cleaned, [&](const ArithmeticToken& token) {
+    if (failure != Failure::kNone || !token.IsNumber()) return;
+    double value = 0;
+    failure = TryReadNumber(token.text, value);
+    if (failure == Failure::kNone) {
+      operands.push_back(value);
+    } else {
+      failed = token.text;
+    }
+  });
+  return failure;
 }
 
 std::vector<ReductionStep> PlanReduction(std::string_view cleaned) {
@@ -174,7 +195,24 @@ std::vector<ReductionStep> PlanReduction(std::string_view cleaned) {
 }
 
 double RunReduction(std::span<const ReductionStep> steps, std::span<double> operands) {
-  return Reduce(steps, operands, Apply);
+  double result = 0;
+  const Failure failure = CheckedReduction(steps, operands, result);
+  if (failure != Failure::kNone) ThrowFailure(failure, {});
+  return result;
+}
+
+Failure CheckedReduction(std::span<const ReductionStep> steps, std::span<double> operands,
+                         double& result) {
+  // The steps after a failure are run too, on whatever it left: one test a step, and no way out
+  // of the loop for the compiler to keep apart.
+  Failure failure = Failure::kNone;
+  result = Reduce(steps, operands, [&failure](char op, double a, double b) {
+    double step_result = 0;
+    const Failure step_failure = CheckedCombine(op, a, b, step_result);
+    if (failure == Failure::kNone) failure = step_failure;
+    return step_result;
+  });
+  return failure;
 }
 
 bool TryRunReduction(std::span<const ReductionStep> steps, std::span<double> operands,

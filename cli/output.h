@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -20,6 +22,10 @@ class WriteError : public std::system_error {
 class Output {
  public:
   void Write(std::string_view text);
+  // Writes the pieces one after the other, as Write of each would.
+  void Write(std::initializer_list<std::string_view> pieces);
+  // Makes the block's room, so that no Write after it allocates.
+  void KeepRoom();
   // Hands everything written so far to the system, so that a message on standard error comes
   // after the lines before it.
   void Flush();
@@ -28,6 +34,33 @@ class Output {
   void WriteThrough(std::string_view text);
 
   std::string buffer_;
+};
+
+// Where standard output and standard error lead. Where both lead to one place (a terminal, a pipe,
+// a file), the order of their writes shows; apart, only the order within each.
+enum class StandardPlaces { kOne, kApart, kUnknown };
+StandardPlaces WhereStandardStreamsGo();
+
+// Writes the notes of standard error among the lines of standard output so that each stands after
+// the lines before it, without two system calls a note where that can be seen to: notes to the
+// same place as the lines go with them, notes elsewhere are handed over together.
+class NoteWriter {
+ public:
+  NoteWriter(Output& output, StandardPlaces places) : output_(output), places_(places) {}
+
+  // One line on standard error, given piece by piece, after everything written to `output`.
+  void Write(std::initializer_list<std::string_view> pieces);
+
+  // Hands the notes written so far to the system, with the lines where they go with them.
+  void Flush();
+
+  // Hands the notes kept apart from the lines to the system, for when the lines failed.
+  void WriteHeld();
+
+ private:
+  Output& output_;
+  StandardPlaces places_;
+  std::string held_;  // notes not handed over yet, kept apart from the lines
 };
 
 // Standard output when it is a regular file written from where it stands, not appended to: any

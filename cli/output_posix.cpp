@@ -83,6 +83,16 @@ class PlacedFile : public PlacedOutput {
 
 }  // namespace
 
+StandardPlaces WhereStandardStreamsGo() {
+  struct stat output {};
+  struct stat error {};
+  if (fstat(STDOUT_FILENO, &output) != 0 || fstat(STDERR_FILENO, &error) != 0) {
+    return StandardPlaces::kUnknown;
+  }
+  const bool one = output.st_dev == error.st_dev && output.st_ino == error.st_ino;
+  return one ? StandardPlaces::kOne : StandardPlaces::kApart;
+}
+
 std::unique_ptr<const PlacedOutput> PlacedOutput::OfStandardOutput() {
   struct stat status {};
   if (fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;

@@ -151,21 +151,21 @@ void SheetComputer::Compute(Chunk& chunk) {
 void SheetComputer::AppendResults(std::string& out) {
   for (std::size_t column = 0; column < run_.Columns(); ++column) {
     if (column > 0) out += sheet_.delimiter;
-    try {
-      const double value = run_.Evaluate(column);
+    double value = 0;
+    if (run_.TryEvaluate(column, value)) {
       if (sheet_.decimals) {
         AppendNumberDecimals(value, *sheet_.decimals, out);
       } else {
         AppendNumber(value, out);
       }
-    } catch (const CalcError& error) {
-      out += kErrorLine;
-      if (!verbose_) continue;
-      // With several formulas a note says which one failed.
-      std::string message = error.what();
-      if (run_.Columns() > 1) message = "formula " + std::to_string(column + 1) + ": " + message;
-      line_notes_.push_back(std::move(message));
+      continue;
     }
+    out += kErrorLine;
+    if (!verbose_) continue;
+    // With several formulas a note says which one failed.
+    std::string message = run_.ErrorMessage(column);
+    if (run_.Columns() > 1) message = "formula " + std::to_string(column + 1) + ": " + message;
+    line_notes_.push_back(std::move(message));
   }
 }
 

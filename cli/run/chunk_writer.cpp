@@ -1,11 +1,12 @@
 #include "cli/run/chunk_writer.h"
 
+#include <array>
+#include <charconv>
+#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include "cli/message.h"
 
 namespace batchcalc::cli {
 
@@ -13,6 +14,7 @@ ChunkWriter::ChunkWriter(std::vector<std::string> input_names, Output& output,
                          const PlacedOutput* placed_file, ChunkPipeline& pipeline)
     : names_(std::move(input_names)),
       output_(output),
+      notes_(output, WhereStandardStreamsGo()),
       pipeline_(pipeline),
       placed_file_(placed_file) {}
 
@@ -62,15 +64,23 @@ void ChunkWriter::WriteInOrder(const Chunk& chunk) {
     output_.Write(pipeline_.Planned().Preamble(chunk));
     started_ = true;
   }
-  std::size_t written = 0;
-  for (const Chunk::Note& note : chunk.notes) {
-    output_.Write(chunk.Output().substr(written, note.output_offset - written));
-    output_.Flush();
-    Message(
-        {names_[chunk.input], ":", std::to_string(lines_written_ + note.line), ": ", note.message});
-    written = note.output_offset;
+  try {
+    std::size_t written = 0;
+    for (const Chunk::Note& note : chunk.notes) {
+      output_.Write(chunk.Output().substr(written, note.output_offset - written));
+      std::array<char, std::numeric_limits<std::size_t>::digits10 + 1> number;
+      const auto end = std::to_chars(number.begin(), number.end(), lines_written_ + note.line).ptr;
+      notes_.Write(
+          {names_[chunk.input], ":", std::string_view(number.data(), end), ": ", note.message});
+      written = note.output_offset;
+    }
+    output_.Write(chunk.Output().substr(written));
+    if (!chunk.notes.empty()) notes_.Flush();
+  } catch (...) {
+    // The lines could not be written; the notes before the failure still are.
+    notes_.WriteHeld();
+    throw;
   }
-  output_.Write(chunk.Output().substr(written));
 }
 
 void ChunkWriter::StartPlacing() {

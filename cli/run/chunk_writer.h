@@ -55,6 +55,7 @@ class ChunkWriter {
 
   std::vector<std::string> names_;
   Output& output_;
+  NoteWriter notes_;
   ChunkPipeline& pipeline_;
   const PlacedOutput* const placed_file_;  // null: written in order alone
   bool placing_started_ = false;           // chunks are written at their places from the second on

@@ -94,5 +94,43 @@ TEST(CompiledFormula, AFailedStepEndsTheRowWhateverFollows) {
   }
 }
 
+// A row that fails is told without an exception, and the message made for it when asked is the one
+// its own text throws. Checks that fail whatever the values (brackets; the operator count where
+// every letter stands alone) fail every row with a value for each letter, each message quoting
+// that row's text; where a value runs into the digits beside it, its sign decides: "2 A+" is 5 for
+// A = -3, its text "2(-3)+", and an operator too many for A = 3.
+TEST(CompiledFormula, AFailedRowGivesItsOwnMessageWhenAsked) {
+  const char* const formulas[] = {"A+B+", "(A+B",   "A)+(B", "+A",    "A/(B-B)",
+                                  "A+Z",  "C+D",    "2 A+B", "2 A",   "2 A+",
+                                  "A.B",  "1..2+A", "(1+)A", "A*B*C", ""};
+  const struct {
+    std::vector<double> values;
+    std::uint32_t short_values;
+  } rows[] = {
+      {{12, 23, 34}, ~0U},
+      {{-3, 5, -0.5}, ~0U},
+      {{4, 0, 1}, ~0U},
+      {{1.5, 2, 3}, ~0U},
+      {{-1e308, 1e308, -2}, 0U},
+      {{-0.0, -7, 3}, ~0U},
+      {{-3}, ~0U},
+      {{}, 0U},
+      // Cut to 15 digits, the largest Double reads back beyond the Double range.
+      {{1.7976931348623157e308, 1, 2}, 0U},
+  };
+  for (const char* formula : formulas) {
+    CompiledFormula compiled(formula);
+    for (const auto& row : rows) {
+      double result = 0;
+      const std::string got = compiled.TryEvaluate(row.values, row.short_values, result)
+                                  ? FormatNumber(result)
+                                  : "error: " + compiled.ErrorMessage(row.values, row.short_values);
+      EXPECT_EQ(got, Outcome([&] { return EvaluateFormula(row.values, formula); }))
+          << formula << " with " << row.values.size() << " values, first "
+          << (row.values.empty() ? 0 : row.values[0]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace batchcalc

@@ -4,7 +4,9 @@
 // 批量计算 until the output is shown, and 复制结果 until the clipboard holds every line; with each
 // step the longest the page's thread was held at a stretch (its longest task). Each run of 批量计算
 // is paired with a run of the native tool on one core (`taskset -c 0`) over the same rows with
-// the same formula, and the page's output is checked to be the tool's. Then the browser's own
+// the same formula, and the page's output is checked to be the tool's. Then 批量计算 with formulas
+// that fail on every row beside one that computes, in BATCHCALC_ROUNDS paired rounds (7 unless
+// told), each with its median ratio to the computing one. Then the browser's own
 // clipboard calls are timed with the same texts on an empty page: the least that 粘贴数据 and
 // 复制结果 can take, and hold the thread for. Prints figures, checks no time.
 // usage: [BATCHCALC_BROWSER=firefox] [BATCHCALC_CLI=batchcalc] node bench.js [ROWS] [RUNS] [PAGE]
@@ -22,6 +24,10 @@ const rows = Number(process.argv[2] ?? 1_000_000);
 const runs = Number(process.argv[3] ?? 3);
 const pageUrl = process.argv[4] ? pathToFileURL(path.resolve(process.argv[4])).href : builtPageUrl;
 const formulas = ["a+b*c", "a-b*c", "(a+b)*c", "a*b+c", "a/b-c"];
+// An operator too many, a division by zero and a letter the rows have no value for: each row
+// gives "error".
+const failingFormulas = ["A+B*C", "A+B+", "A/(B-B)", "A+Z"];
+const pairedRounds = Number(process.env.BATCHCALC_ROUNDS ?? 7);
 const tool =
   process.env.BATCHCALC_CLI ?? path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/batchcalc");
 
@@ -272,6 +278,20 @@ try {
   const lines = copied.split("\n").length - 1;
   if (lines !== rows) throw new Error(`the clipboard holds ${lines} lines for ${rows} rows`);
 
+  // 批量计算 with formulas that fail on every row beside one that computes, paired: every round
+  // runs each once, in a rotating order, the output box emptied first, so that each run fills it.
+  const failing = new Map(failingFormulas.map((formula) => [formula, []]));
+  for (let round = 0; round < pairedRounds; round++) {
+    for (let k = 0; k < failingFormulas.length; k++) {
+      const formula = failingFormulas[(k + round) % failingFormulas.length];
+      await page.click("#edt1", { count: 3 });
+      await page.keyboard.type(formula);
+      await page.$eval("#mmo2", (box) => (box.value = ""));
+      await page.click("#btn3");
+      failing.get(formula).push((await stepTime(page, "btn3")).time);
+    }
+  }
+
   const emptyPage = path.join(workDir, "empty.html");
   await writeFile(emptyPage, "<!doctype html><title>empty</title>");
   const bare = await timeBareClipboard(pathToFileURL(emptyPage).href, input, copied);
@@ -287,6 +307,12 @@ try {
   printTimes("the native tool on one core over the same rows, paired with each run", toolTimes);
   const ratio = median(shown.map((step) => step.time)) / median(toolTimes);
   console.log(`批量计算 over the tool on one core, medians: ${ratio.toFixed(2)}x; output identical`);
+  const computing = failing.get(failingFormulas[0]);
+  console.log(`批量计算, ${pairedRounds} paired rounds: medians, and of the rounds' ratios to ${failingFormulas[0]}`);
+  for (const [formula, times] of failing) {
+    const ratios = times.map((time, round) => time / computing[round]);
+    console.log(`  ${formula}: ${median(times).toFixed(0)} ms, ${median(ratios).toFixed(2)}x`);
+  }
   printSteps("复制结果 to the clipboard holding every line", copy);
   printSteps("the browser's own readText of the rows, on an empty page", bare.read);
   printSteps("the browser's own writeText of the output, on an empty page", bare.write);
