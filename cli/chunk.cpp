@@ -12,8 +12,11 @@
 
 namespace batchcalc::cli {
 
-ChunkReader::ChunkReader(std::FILE* stream, std::size_t input, std::size_t size)
-    : stream_(stream), input_(input), size_(size) {}
+ChunkReader::ChunkReader(std::FILE* stream, std::size_t input, std::size_t size,
+                         std::optional<char> csv_delimiter)
+    : stream_(stream), input_(input), size_(size) {
+  if (csv_delimiter) records_.emplace(*csv_delimiter);
+}
 
 void ChunkReader::ReadBlock(Chunk& chunk) {
   const std::size_t wanted = chunk.begin + chunk.length + size_;
@@ -40,34 +43,63 @@ bool ChunkReader::Next(Chunk& chunk) {
   carried_.copy(chunk.storage.data() + chunk.begin, carried_.size());
   chunk.length = carried_.size();
   carried_.clear();
-  std::size_t searched = chunk.length;
-  // Read until the chunk holds at least one whole line, or the stream ends.
-  while (!at_end_ && chunk.Text().find('\n', searched) == std::string_view::npos) {
-    searched = chunk.length;
-    ReadBlock(chunk);
-  }
-  if (at_start_ && chunk.Text().starts_with(kByteOrderMark)) {
-    chunk.begin += kByteOrderMark.size();
-    chunk.length -= kByteOrderMark.size();
-    byte_order_mark_ = true;
-  }
+  const std::size_t whole = ReadWholeRows(chunk);
   chunk.starts_input = at_start_;
   chunk.byte_order_mark = byte_order_mark_;
   at_start_ = false;
   if (chunk.length == 0) return false;
 
-  const std::size_t last_newline = chunk.Text().rfind('\n');
-  if (!at_end_ && last_newline + 1 < chunk.length) {
-    carried_.assign(chunk.Text().substr(last_newline + 1));
-    chunk.length = last_newline + 1;
+  if (!at_end_ && whole < chunk.length) {
+    carried_.assign(chunk.Text().substr(whole));
+    chunk.length = whole;
   }
   chunk.input = input_;
   return true;
 }
 
-std::string FieldNote(const CalcError& error) {
+std::size_t ChunkReader::ReadWholeRows(Chunk& chunk) {
+  const std::size_t carried = chunk.length;
+  // The byte order mark goes before any row is looked for: it is no part of the text.
+  if (at_start_) {
+    while (!at_end_ && chunk.length < kByteOrderMark.size()) ReadBlock(chunk);
+    if (chunk.Text().starts_with(kByteOrderMark)) {
+      chunk.begin += kByteOrderMark.size();
+      chunk.length -= kByteOrderMark.size();
+      byte_order_mark_ = true;
+    }
+  }
+  if (!records_) {
+    std::size_t searched = carried;
+    // Read until the chunk holds at least one whole line, or the stream ends.
+    while (!at_end_ && chunk.Text().find('\n', searched) == std::string_view::npos) {
+      searched = chunk.length;
+      ReadBlock(chunk);
+    }
+    return chunk.Text().rfind('\n') + 1;
+  }
+  // Each byte is scanned once, however many blocks a record takes.
+  records_->Restart();
+  for (;;) {
+    records_->Scan(chunk.Text(), at_end_);
+    const std::size_t whole = records_->LastRecordEnd(chunk.Text());
+    if (whole != 0 || at_end_) return whole;
+    ReadBlock(chunk);
+  }
+}
+
+std::string FieldNote(const CalcError& error, bool delimiter_given, bool csv) {
   const auto* conversion = dynamic_cast<const ConversionError*>(&error);
-  return WithFullStop(conversion != nullptr ? conversion->ShortMessage() : error.what());
+  if (conversion == nullptr) return WithFullStop(error.what());
+  std::string note = WithFullStop(conversion->ShortMessage());
+  const std::string_view field = conversion->Start();
+  if (!delimiter_given && field.find('\t') != std::string_view::npos) {
+    note += " The fields seem to be separated by tabs: -d tab reads them.";
+  }
+  const std::size_t first = field.find_first_not_of(' ');
+  if (!csv && first != std::string_view::npos && field[first] == kQuote) {
+    note += " A field in double quotes is read with --csv.";
+  }
+  return note;
 }
 
 // Each line is written at a pointer, into room made beforehand, instead of being appended: the
@@ -95,7 +127,7 @@ void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk) {
         chunk.notes.push_back({written, line, run.LastError()});
       }
     } catch (const CalcError& error) {
-      chunk.notes.push_back({written, line, FieldNote(error)});
+      chunk.notes.push_back({written, line, FieldNote(error, false, false)});
       chunk.stopped = true;
       return;
     } catch (...) {

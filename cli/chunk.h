@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/csv.h"
 #include "calc/cache_span.h"
 #include "calc/errors.h"
 
@@ -76,10 +78,12 @@ struct alignas(kCacheSpan) Chunk {
 };
 
 // Cuts a stream into chunks of whole lines of about `size` bytes; a longer line makes a larger
-// chunk. A leading UTF-8 byte order mark is dropped.
+// chunk. With `csv_delimiter` the chunks are of whole CSV records instead, whose quoted fields may
+// hold line breaks. A leading UTF-8 byte order mark is dropped.
 class ChunkReader {
  public:
-  ChunkReader(std::FILE* stream, std::size_t input, std::size_t size);
+  ChunkReader(std::FILE* stream, std::size_t input, std::size_t size,
+              std::optional<char> csv_delimiter = std::nullopt);
 
   // Fills `chunk` with the next lines; false at the end of the stream.
   // Throws std::system_error when the stream cannot be read.
@@ -87,10 +91,13 @@ class ChunkReader {
 
  private:
   void ReadBlock(Chunk& chunk);
+  // How much of the chunk's text is whole rows, once the text holds one or the stream ended.
+  std::size_t ReadWholeRows(Chunk& chunk);
 
   std::FILE* stream_;
   std::size_t input_;
   std::size_t size_;
+  std::optional<RecordCutter> records_;
   std::string carried_;  // the start of a line that the last block cut
   bool at_start_ = true;
   bool byte_order_mark_ = false;
@@ -102,8 +109,10 @@ class ChunkReader {
 // gives "error" leaves a note saying why.
 void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk);
 
-// The note for a field that cannot be read, a long field cut short.
-std::string FieldNote(const CalcError& error);
+// The note for a field that cannot be read, a long field cut short. A conversion message says
+// what the field suggests: -d tab for a field with a tab when no delimiter was given, --csv for a
+// field in double quotes read without it.
+std::string FieldNote(const CalcError& error, bool delimiter_given, bool csv);
 
 // How the lines of chunks are computed. Every computing thread has a copy of its own, written on
 // every row, and so on cache lines of its own.

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,7 +79,9 @@ class Runner {
 
   void ReadInput(std::size_t index) {
     const Input input(options_.files[index]);
-    ChunkReader reader(input.Stream(), index, kChunkSize);
+    const Sheet& sheet = options_.sheet;
+    ChunkReader reader(input.Stream(), index, kChunkSize,
+                       sheet.csv ? std::optional<char>(sheet.delimiter) : std::nullopt);
     for (;;) {
       std::unique_ptr<Chunk> chunk = pipeline_.NewChunk();
       try {

@@ -1,5 +1,6 @@
 #include "cli/sheet.h"
 
+#include "batch/csv.h"
 #include "batch/line_walker.h"
 #include "calc/errors.h"
 #include "calc/number_text.h"
@@ -27,6 +28,37 @@ void AppendBreak(bool crlf, std::string& out) {
   out += '\n';
 }
 
+// The rows of a chunk: its lines, or with --csv its records, whose quoted fields may hold line
+// breaks.
+class RowWalker {
+ public:
+  RowWalker(std::string_view text, const Sheet& sheet)
+      : lines_(text, kFileLineBreak), records_(text, sheet.delimiter), csv_(sheet.csv) {}
+
+  // Sets `row` to the next row, without its LF, and `lines` to the number of lines it takes.
+  bool Next(std::string_view& row, std::size_t& lines) {
+    if (!csv_) {
+      lines = 1;
+      return lines_.Next(row);
+    }
+    std::size_t breaks = 0;
+    if (!records_.Next(row, breaks)) return false;
+    lines = 1 + breaks;
+    return true;
+  }
+
+  // The last row given is a record whose quotes never close.
+  bool Unclosed() const { return csv_ && records_.Unclosed(); }
+
+ private:
+  LineWalker lines_;
+  RecordWalker records_;
+  bool csv_;
+};
+
+constexpr char kUnclosedQuote[] =
+    "A double quote opens a field here that never closes: the rest of the input is that field.";
+
 }  // namespace
 
 std::string QuotedName(std::string_view name, char delimiter) {
@@ -44,7 +76,7 @@ std::string QuotedName(std::string_view name, char delimiter) {
 
 SheetComputer::SheetComputer(const std::vector<std::string>& formulas, const Sheet& sheet,
                              bool verbose)
-    : run_(formulas, sheet.delimiter),
+    : run_(formulas, sheet.delimiter, sheet.csv),
       formulas_(std::make_shared<const std::vector<std::string>>(formulas)),
       sheet_(sheet),
       verbose_(verbose) {}
@@ -59,8 +91,10 @@ std::string SheetComputer::Preamble(const Chunk& first) const {
   if (!sheet_.header) return text;
   bool crlf = false;
   if (sheet_.append) {
-    const std::string_view lines = first.Text();
-    const SplitLine header = SplitBreak(lines.substr(0, lines.find('\n')));
+    std::string_view line;
+    std::size_t lines = 0;
+    RowWalker(first.Text(), sheet_).Next(line, lines);
+    const SplitLine header = SplitBreak(line);
     text += header.text;
     text += sheet_.delimiter;
     crlf = header.crlf;
@@ -81,11 +115,22 @@ void SheetComputer::Compute(Chunk& chunk) {
 }
 
 void SheetComputer::ComputeLines(Chunk& chunk) {
-  LineWalker lines(chunk.Text(), kFileLineBreak);
+  RowWalker rows(chunk.Text(), sheet_);
   std::string_view line;
-  if (sheet_.header && chunk.starts_input && lines.Next(line)) ++chunk.lines;
-  while (lines.Next(line)) {
-    const std::size_t number = ++chunk.lines;
+  std::size_t lines = 0;
+  bool header = sheet_.header && chunk.starts_input;
+  while (rows.Next(line, lines)) {
+    const std::size_t number = chunk.lines + 1;
+    chunk.lines += lines;
+    if (rows.Unclosed()) {
+      chunk.notes.push_back({chunk.output.size(), number, kUnclosedQuote});
+      chunk.stopped = true;
+      return;
+    }
+    if (header) {
+      header = false;
+      continue;
+    }
     const std::size_t kept = chunk.output.size();
     try {
       if (!ComputeLine(line, number, chunk)) return;
@@ -120,13 +165,14 @@ bool SheetComputer::ComputeLine(std::string_view line, std::size_t number, Chunk
     run_.ReadRow(row);
   } catch (const CalcError& error) {
     if (!sheet_.keep_going) {
-      chunk.notes.push_back({out.size(), number, FieldNote(error)});
+      chunk.notes.push_back(
+          {out.size(), number, FieldNote(error, sheet_.delimiter_given, sheet_.csv)});
       chunk.stopped = true;
       return false;
     }
     readable = false;
     chunk.field_failed = true;
-    if (verbose_) line_notes_.push_back(FieldNote(error));
+    if (verbose_) line_notes_.push_back(FieldNote(error, sheet_.delimiter_given, sheet_.csv));
   }
   if (sheet_.append) {
     out += split.text;

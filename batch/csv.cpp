@@ -1,0 +1,150 @@
+#include "batch/csv.h"
+
+#include <algorithm>
+
+#include "calc/formula_scanner.h"
+
+namespace batchcalc {
+
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+constexpr char kLineFeed = '\n';
+
+}  // namespace
+
+bool OpensField(std::string_view text, std::size_t quote, std::size_t record_start,
+                char delimiter) {
+  std::size_t at = quote;
+  while (at > record_start && text[at - 1] == ' ') --at;
+  return at == record_start || text[at - 1] == delimiter || text[at - 1] == kLineFeed;
+}
+
+std::size_t ClosingQuote(std::string_view text, std::size_t& from, bool text_complete) {
+  for (;; from += 2) {
+    const std::size_t at = text.find(kQuote, from);
+    if (at == kNone) {
+      from = text.size();
+      return kNone;
+    }
+    from = at;
+    if (at + 1 == text.size()) return text_complete ? at : kNone;
+    if (text[at + 1] != kQuote) return at;
+  }
+}
+
+bool RecordWalker::Next(std::string_view& record, std::size_t& breaks) {
+  if (start_ >= text_.size()) return false;
+  breaks = 0;
+  std::size_t end = text_.find(kLineFeed, start_);
+  // Most records hold no quote: one search each for the LF and for a quote before it.
+  for (std::size_t from = start_;;) {
+    const std::size_t limit = end == kNone ? text_.size() : end;
+    std::size_t quote = text_.substr(0, limit).find(kQuote, from);
+    if (quote == kNone) break;
+    from = quote + 1;
+    if (!OpensField(text_, quote, start_, delimiter_)) continue;
+    std::size_t search = quote + 1;
+    const std::size_t close = ClosingQuote(text_, search, true);
+    if (close == kNone) {
+      unclosed_ = true;
+      end = kNone;
+      break;
+    }
+    // The LFs inside the quotes are the field's.
+    const auto inside = text_.substr(quote, close - quote);
+    breaks += static_cast<std::size_t>(std::count(inside.begin(), inside.end(), kLineFeed));
+    from = close + 1;
+    if (end != kNone && end < close) end = text_.find(kLineFeed, close);
+  }
+  if (end == kNone) end = text_.size();
+  record = text_.substr(start_, end - start_);
+  start_ = end + 1;
+  return true;
+}
+
+void RecordCutter::Restart() {
+  scanned_ = 0;
+  open_quote_ = kNone;
+  spans_.clear();
+}
+
+void RecordCutter::Scan(std::string_view text, bool complete) {
+  for (;;) {
+    if (open_quote_ != kNone) {
+      const std::size_t close = ClosingQuote(text, scanned_, complete);
+      if (close == kNone) return;
+      spans_.push_back({open_quote_, close});
+      open_quote_ = kNone;
+      scanned_ = close + 1;
+    }
+    const std::size_t quote = text.find(kQuote, scanned_);
+    if (quote == kNone) {
+      scanned_ = text.size();
+      return;
+    }
+    // The text starts at a record's start, so a field's start can be told from the bytes before it.
+    if (OpensField(text, quote, 0, delimiter_)) open_quote_ = quote;
+    scanned_ = quote + 1;
+  }
+}
+
+std::size_t RecordCutter::LastRecordEnd(std::string_view text) const {
+  std::size_t end = open_quote_ != kNone ? open_quote_ : scanned_;
+  auto span = spans_.rbegin();
+  while (end > 0) {
+    const std::size_t lf = text.rfind(kLineFeed, end - 1);
+    if (lf == kNone) return 0;
+    while (span != spans_.rend() && span->open > lf) ++span;
+    if (span == spans_.rend() || span->close < lf) return lf + 1;
+    end = span->open;
+  }
+  return 0;
+}
+
+bool CsvFields::Next(std::string_view& raw) {
+  if (done_) return false;
+  std::size_t from = 0;
+  while (from < rest_.size() && rest_[from] == ' ') ++from;
+  open_ = close_ = kNone;
+  if (from < rest_.size() && rest_[from] == kQuote) {
+    open_ = from++;
+    close_ = ClosingQuote(rest_, from, true);
+    if (close_ != kNone) from = close_ + 1;
+  }
+  const std::size_t end = rest_.find(delimiter_, from);
+  if (end == kNone) {
+    raw_ = rest_;
+    done_ = true;
+  } else {
+    raw_ = rest_.substr(0, end);
+    rest_.remove_prefix(end + 1);
+  }
+  raw = raw_;
+  return true;
+}
+
+std::string_view CsvFields::Text(std::string& buffer) const {
+  if (open_ == kNone) return raw_;
+  const std::size_t close = close_ == kNone ? raw_.size() : close_;
+  const std::string_view inside = raw_.substr(open_ + 1, close - open_ - 1);
+  const std::string_view after = close_ == kNone ? std::string_view() : raw_.substr(close_ + 1);
+  // A field of nothing but its quoted text is read where it stands.
+  if (open_ == 0 && after.empty() && inside.find(kQuote) == kNone) return inside;
+  buffer.assign(raw_.substr(0, open_));
+  for (std::size_t at = 0; at < inside.size(); ++at) {
+    buffer += inside[at];
+    if (inside[at] == kQuote) ++at;
+  }
+  buffer += after;
+  return buffer;
+}
+
+std::uint32_t NamedFields(std::string_view formula) {
+  std::uint32_t named = 0;
+  ScanFormula(
+      formula, [](char) {}, [&](std::size_t variable) { named |= 1U << variable; });
+  return named;
+}
+
+}  // namespace batchcalc
