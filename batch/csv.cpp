@@ -46,14 +46,14 @@ bool RecordWalker::Next(std::string_view& record, std::size_t& breaks) {
     if (!OpensField(text_, quote, start_, delimiter_)) continue;
     std::size_t search = quote + 1;
     const std::size_t close = ClosingQuote(text_, search, true);
+    // The LFs inside the quotes are the field's; a field that never closes holds the rest.
+    const auto inside = text_.substr(quote, close == kNone ? close : close - quote);
+    breaks += static_cast<std::size_t>(std::count(inside.begin(), inside.end(), kLineFeed));
     if (close == kNone) {
       unclosed_ = true;
       end = kNone;
       break;
     }
-    // The LFs inside the quotes are the field's.
-    const auto inside = text_.substr(quote, close - quote);
-    breaks += static_cast<std::size_t>(std::count(inside.begin(), inside.end(), kLineFeed));
     from = close + 1;
     if (end != kNone && end < close) end = text_.find(kLineFeed, close);
   }
