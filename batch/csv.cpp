@@ -16,7 +16,7 @@ constexpr char kLineFeed = '\n';
 bool OpensField(std::string_view text, std::size_t quote, std::size_t record_start,
                 char delimiter) {
   std::size_t at = quote;
-  while (at > record_start && text[at - 1] == ' ') --at;
+  while (at > record_start && IsBlank(text[at - 1], delimiter)) --at;
   return at == record_start || text[at - 1] == delimiter || text[at - 1] == kLineFeed;
 }
 
@@ -105,7 +105,7 @@ std::size_t RecordCutter::LastRecordEnd(std::string_view text) const {
 bool CsvFields::Next(std::string_view& raw) {
   if (done_) return false;
   std::size_t from = 0;
-  while (from < rest_.size() && rest_[from] == ' ') ++from;
+  while (from < rest_.size() && IsBlank(rest_[from], delimiter_)) ++from;
   open_ = close_ = kNone;
   if (from < rest_.size() && rest_[from] == kQuote) {
     open_ = from++;

@@ -9,16 +9,22 @@
 namespace batchcalc {
 
 // Records and fields as spreadsheets write CSV (RFC 4180). A field is quoted when its first byte
-// after any spaces is a double quote: up to the quote that closes it, the delimiter and line
-// breaks are its text and "" is one double quote; the bytes after the closing quote up to the
-// delimiter are its text as they stand. A double quote anywhere else is an ordinary byte. A record
-// ends at an LF outside quotes. Spaces outside the quotes are the field's:
+// after any blanks (bytes up to U+0020 but the delimiter and LF) is a double quote: up to the
+// quote that closes it, the delimiter and line breaks are its text and "" is one double quote; the
+// bytes after the closing quote up to the delimiter are its text as they stand. A double quote
+// anywhere else is an ordinary byte. A record ends at an LF outside quotes. The blanks outside the
+// quotes are the field's, so trimming a record's ends changes none of its quotes:
 //   ` "1,5" ,x` -> fields ` 1,5 ` and `x`; `"a""b"c` -> `a"bc`; `5"x` -> `5"x`.
 // Every walk over CSV text goes through the functions of this file.
 
 inline constexpr char kQuote = '"';
 
-// Whether the double quote at text[quote] opens a quoted field: only spaces stand between it and
+// A byte that may stand before a field's opening quote.
+constexpr bool IsBlank(char c, char delimiter) {
+  return static_cast<unsigned char>(c) <= 0x20 && c != delimiter && c != '\n';
+}
+
+// Whether the double quote at text[quote] opens a quoted field: only blanks stand between it and
 // the start of its field, which is `record_start` or the byte after a delimiter or an LF.
 bool OpensField(std::string_view text, std::size_t quote, std::size_t record_start, char delimiter);
 

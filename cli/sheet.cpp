@@ -56,9 +56,6 @@ class RowWalker {
   bool csv_;
 };
 
-constexpr char kUnclosedQuote[] =
-    "A double quote opens a field here that never closes: the rest of the input is that field.";
-
 }  // namespace
 
 std::string QuotedName(std::string_view name, char delimiter) {
@@ -89,21 +86,22 @@ std::string SheetComputer::Preamble(const Chunk& first) const {
   std::string text;
   if (sheet_.append && first.byte_order_mark) text += kByteOrderMark;
   if (!sheet_.header) return text;
-  bool crlf = false;
+  std::string_view line;
+  std::size_t lines = 0;
+  RowWalker rows(first.Text(), sheet_);
+  rows.Next(line, lines);
+  // A header whose quotes never close is no header: the run stops at it.
+  if (rows.Unclosed()) return text;
+  const SplitLine header = SplitBreak(line);
   if (sheet_.append) {
-    std::string_view line;
-    std::size_t lines = 0;
-    RowWalker(first.Text(), sheet_).Next(line, lines);
-    const SplitLine header = SplitBreak(line);
     text += header.text;
     text += sheet_.delimiter;
-    crlf = header.crlf;
   }
   for (std::size_t column = 0; column < formulas_->size(); ++column) {
     if (column > 0) text += sheet_.delimiter;
     text += QuotedName((*formulas_)[column], sheet_.delimiter);
   }
-  AppendBreak(crlf, text);
+  AppendBreak(sheet_.append && header.crlf, text);
   return text;
 }
 
@@ -123,7 +121,7 @@ void SheetComputer::ComputeLines(Chunk& chunk) {
     const std::size_t number = chunk.lines + 1;
     chunk.lines += lines;
     if (rows.Unclosed()) {
-      chunk.notes.push_back({chunk.output.size(), number, kUnclosedQuote});
+      chunk.notes.push_back({chunk.output.size(), number, kUnclosedQuoteMessage});
       chunk.stopped = true;
       return;
     }

@@ -235,6 +235,9 @@ check "-c, a named field that is text" 1 '1,1,2\n' "<stdin>:2: 'Smith, John' is 
 check "-c, lines count from each record's first line" 1 '"a\nb",1,1\n' \
   "<stdin>:3: 'x' is not a valid floating point value.\n" '"a\nb",1\n"c",x\n' -c -a 'B'
 check "-c -H, a quoted header with a line break" 0 '"h\n1",h2,A+B\n1,2,3\n' '' '"h\n1",h2\n1,2\n' -c -H -a 'A+B'
+check "-c -H, a header whose quote never closes" 1 '' \
+  '<stdin>:1: A double quote opens a field here that never closes: the rest of the input is that field.\n' \
+  '"h\n1,2\n' -c -H 'A'
 check "-c -d tab, a quoted tab" 0 '"1\t2"\t3\t3\n' '' '"1\t2"\t3\n' -c -d tab -a 'B'
 check "-c -d ;, a quoted semicolon and comma" 0 '"x;y";"3,5";3;3\n' '' '"x;y";"3,5";3\n' -c -d ';' -a 'C'
 check "-c --decimals, two formulas" 0 '"1.005",2,1.01,2.01\n' '' '"1.005",2\n' -c -a --decimals 2 -e A -e A*B

@@ -30,7 +30,10 @@ std::vector<ReferenceRecord> ReadCsvByteByByte(std::string_view text, char delim
           state = State::kQuoted;
           continue;
         }
-        if (c != ' ') state = State::kUnquoted;
+        // A blank before the opening quote: a byte up to U+0020, neither delimiter nor LF.
+        if (static_cast<unsigned char>(c) > 0x20 || c == delimiter || c == '\n') {
+          state = State::kUnquoted;
+        }
         [[fallthrough]];
       case State::kUnquoted:
         if (c == delimiter) {

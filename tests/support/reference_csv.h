@@ -17,8 +17,9 @@ struct ReferenceRecord {
 
 // The records of a text, read one byte at a time in the states that the CSV grammar is written
 // in, for comparing batch/csv.h's quote-to-quote jumps with: a field is quoted when its first
-// byte after spaces is a double quote, "" inside is one, the bytes after the closing quote up to
-// the delimiter stay as they are, an LF outside quotes ends a record and a final LF starts none.
+// byte after blanks (bytes up to U+0020 but the delimiter and LF), which are the field's, is a
+// double quote; "" inside is one; the bytes after the closing quote up to the delimiter stay as
+// they are; an LF outside quotes ends a record and a final LF starts none.
 std::vector<ReferenceRecord> ReadCsvByteByByte(std::string_view text, char delimiter);
 
 }  // namespace batchcalc::testing
