@@ -15,30 +15,26 @@ namespace batchcalc {
 BatchRun::BatchRun(std::string_view formula) : formula_(formula) {}
 
 BatchRun::Row BatchRun::ComputeLine(std::string_view line, std::string& out) {
-  std::array<char, kLineRoom> text;
-  char* at = text.data();
-  const Row row = ComputeLine(line, at);
-  out.append(text.data(), static_cast<std::size_t>(at - text.data()));
-  return row;
+  const std::string_view row = Trim(line);
+  if (row.empty()) return Row::kBlank;
+  ReadRow(row);
+  return AppendResult(out);
 }
 
 BatchRun::Row BatchRun::ComputeLine(std::string_view line, char*& at) {
   const std::string_view row = Trim(line);
   if (row.empty()) return Row::kBlank;
-
   // Reading the fields is not guarded: a field that is no number ends the whole run.
-  row_.Read(row, kFieldSeparator);
+  ReadRow(row);
+  return WriteResult(at);
+}
 
-  try {
-    at = WriteNumber(formula_.Evaluate(row_.Values(), row_.short_values), at);
-    return Row::kValue;
-  } catch (const CalcError& error) {
-    // Only the formula engine's own errors belong to the row. Anything else, running out of
-    // memory above all, says nothing about the row and ends the run.
-    last_error_ = error.what();
-  }
-  at = std::copy(kErrorLine.begin(), kErrorLine.end(), at);
-  return Row::kError;
+BatchRun::Row BatchRun::AppendResult(std::string& out) {
+  std::array<char, kLineRoom> text;
+  char* at = text.data();
+  const Row row = WriteResult(at);
+  out.append(text.data(), static_cast<std::size_t>(at - text.data()));
+  return row;
 }
 
 void RowValues::ReadNamed(std::string_view record, char delimiter, std::uint32_t named) {

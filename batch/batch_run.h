@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -9,7 +10,9 @@
 
 #include "batch/split.h"
 #include "calc/compiled_formula.h"
+#include "calc/errors.h"
 #include "calc/number_text.h"
+#include "calc/text.h"
 
 namespace batchcalc {
 
@@ -73,6 +76,26 @@ class BatchRun {
   // to its end.
   Row ComputeLine(std::string_view line, char*& at);
 
+  // ComputeLine in its two steps, for a loop over rows (RunRows) that handles a field which
+  // cannot be read. ReadRow reads the fields of a trimmed, non-blank row and throws as
+  // RowValues::Read; WriteResult then writes the row's result or "error" at `at` as ComputeLine
+  // does and gives kValue or kError. Inline: the plain run's rows spend their time here.
+  void ReadRow(std::string_view row) { row_.Read(row, kFieldSeparator); }
+  Row WriteResult(char*& at) {
+    try {
+      at = WriteNumber(formula_.Evaluate(row_.Values(), row_.short_values), at);
+      return Row::kValue;
+    } catch (const CalcError& error) {
+      // Only the formula engine's own errors belong to the row. Anything else, running out of
+      // memory above all, says nothing about the row and ends the run.
+      last_error_ = error.what();
+    }
+    at = std::copy(kErrorLine.begin(), kErrorLine.end(), at);
+    return Row::kError;
+  }
+  // As WriteResult, appending the text to `out`.
+  Row AppendResult(std::string& out);
+
   // The message of the last row that gave "error".
   const std::string& LastError() const { return last_error_; }
 
@@ -80,6 +103,29 @@ class BatchRun {
   CompiledFormula formula_;
   RowValues row_;
   std::string last_error_;
+};
+
+// What the kinds of rows of one formula share in a loop over rows (RunRows): the window's and the
+// tool's plain run. A row is a line trimmed, a blank one gives nothing, and a field that cannot be
+// read always stops the run. The kind that derives from this writes the results and says how the
+// run stops.
+class OneFormulaRows {
+ public:
+  explicit OneFormulaRows(BatchRun& run) : run_(run) {}
+
+  bool Start(std::string_view line) {
+    row_ = Trim(line);
+    return !row_.empty();
+  }
+  void ReadFields() { run_.ReadRow(row_); }
+  static bool KeepsGoing() { return false; }
+  static void WriteUnreadable(const CalcError& /*error*/) {}
+
+ protected:
+  BatchRun& run_;
+
+ private:
+  std::string_view row_;
 };
 
 // Several formulas over the same rows, whose fields are separated by any one byte: each row's

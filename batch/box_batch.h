@@ -26,19 +26,19 @@ class UnreadableRow : public CalcError {
 };
 
 // A batch run over a whole text, giving the whole text of the output. The rows are the text's
-// lines, split at `line_break` as LineWalker does, and every output line ends in that break:
+// lines, cut as `line_break` says, and every output line ends in its break:
 // "1,2\r\n\r\n3,4" with "A+B" and CR LF -> "3\r\n7\r\n". A field that cannot be read throws
 // UnreadableRow, running out of memory std::bad_alloc; `output_text` then holds the whole lines
 // computed before it.
-void RunBatchOnText(std::string_view input_text, std::string_view formula,
-                    std::string_view line_break, std::string& output_text);
+void RunBatchOnText(std::string_view input_text, std::string_view formula, LineBreak line_break,
+                    std::string& output_text);
 
 // The same for one piece of a text cut between its lines, with `run` carrying the formula from
 // piece to piece: the pieces of a text, given in order, give the pieces of its output, which
 // joined are RunBatchOnText's output of the whole text. A line break that ends a piece may stay
 // at its end or start the next one, since a blank line gives nothing. An UnreadableRow's line
 // stands where it does in the piece.
-void RunBatchOnPiece(BatchRun& run, std::string_view piece, std::string_view line_break,
+void RunBatchOnPiece(BatchRun& run, std::string_view piece, LineBreak line_break,
                      std::string& output_text);
 
 // The run over the window's input box, whose lines break at CR LF, into its output box.

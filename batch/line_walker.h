@@ -5,9 +5,22 @@
 
 namespace batchcalc {
 
-// A window's box writes its lines with CR LF; files, pipes and the page's boxes with LF.
-inline constexpr std::string_view kBoxLineBreak = "\r\n";
-inline constexpr std::string_view kFileLineBreak = "\n";
+// Which bytes end a line of a text that is read.
+enum class LineEnds {
+  kLf,        // LF alone: a CR before it stays the line's
+  kAnyBreak,  // CR LF, LF alone and CR alone, as FindAnyBreak finds them
+};
+
+// How the lines of a text are cut, and the break that ends every line written for them.
+struct LineBreak {
+  LineEnds ends;
+  std::string_view text;
+};
+
+// A window's box holds what any program put on the clipboard and writes its lines with CR LF;
+// files, pipes and the page's boxes break them with LF.
+inline constexpr LineBreak kBoxLineBreak{LineEnds::kAnyBreak, "\r\n"};
+inline constexpr LineBreak kFileLineBreak{LineEnds::kLf, "\n"};
 
 // Where a line of a box's text ends: the box holds what any program put on the clipboard, so CR LF,
 // LF alone and CR alone each end a line. Sets `next` to the start of the next line and gives the
@@ -27,13 +40,10 @@ std::size_t FindAnyBreak(std::basic_string_view<Char> text, std::size_t start, s
 
 // Gives the lines of a text in order, each without its line break, which is not empty. A final
 // line break starts no further line: "a\nb\n" and "a\nb" both give "a" and "b"; "a\n\nb" gives
-// "a", "" and "b"; "" gives none. With kFileLineBreak only LF breaks a line, so a CR before it
-// stays the line's; with kBoxLineBreak every break of FindAnyBreak does. Every walk over rows goes
-// through here, whatever the break.
+// "a", "" and "b"; "" gives none. Every walk over lines goes through here, whatever ends them.
 class LineWalker {
  public:
-  LineWalker(std::string_view text, std::string_view line_break)
-      : text_(text), any_break_(line_break == kBoxLineBreak) {}
+  LineWalker(std::string_view text, LineEnds ends) : text_(text), ends_(ends) {}
 
   // Sets `line` to the next line; false once every line was given.
   bool Next(std::string_view& line) {
@@ -49,14 +59,14 @@ class LineWalker {
  private:
   // One library search per line for a file's LF, the fastest there is.
   std::size_t FindBreak(std::size_t& next) const {
-    if (any_break_) return FindAnyBreak(text_, start_, next);
-    const std::size_t end = text_.find(kFileLineBreak.front(), start_);
+    if (ends_ == LineEnds::kAnyBreak) return FindAnyBreak(text_, start_, next);
+    const std::size_t end = text_.find('\n', start_);
     if (end != std::string_view::npos) next = end + 1;
     return end;
   }
 
   std::string_view text_;
-  bool any_break_;
+  LineEnds ends_;
   std::size_t start_ = 0;
 };
 

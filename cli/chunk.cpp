@@ -8,6 +8,7 @@
 #include "batch/full_stop.h"
 #include "batch/line_walker.h"
 #include "calc/errors.h"
+#include "cli/chunk_rows.h"
 #include "cli/input.h"
 
 namespace batchcalc::cli {
@@ -102,42 +103,56 @@ std::string FieldNote(const CalcError& error, bool delimiter_given, bool csv) {
   return note;
 }
 
-// Each line is written at a pointer, into room made beforehand, instead of being appended: the
-// room is taken from the output's capacity, kept from the chunk's last use, and grows by doubling.
-void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk) {
-  constexpr std::size_t kRoom = kLineRoom + kFileLineBreak.size();
-  chunk.ClearResults();
-  std::string& out = chunk.output;
-  std::size_t& written = chunk.output_length;
-  LineWalker lines(chunk.Text(), kFileLineBreak);
-  for (std::string_view text; lines.Next(text);) {
-    const std::size_t line = ++chunk.lines;
-    const std::size_t kept = written;
-    try {
-      if (out.size() < written + kRoom) {
-        out.resize(std::max({out.capacity(), 2 * out.size(), written + kRoom}));
-      }
-      char* at = out.data() + written;
-      const BatchRun::Row row = run.ComputeLine(text, at);
-      if (row != BatchRun::Row::kBlank) {
-        at = std::copy(kFileLineBreak.begin(), kFileLineBreak.end(), at);
-      }
-      written = static_cast<std::size_t>(at - out.data());
-      if (row == BatchRun::Row::kError && verbose) {
-        chunk.notes.push_back({written, line, run.LastError()});
-      }
-    } catch (const CalcError& error) {
-      chunk.notes.push_back({written, line, FieldNote(error, false, false)});
-      chunk.stopped = true;
-      return;
-    } catch (...) {
-      // Out of memory, maybe before the line's note: the lines before it are still written,
-      // whole and each with its note.
-      written = kept;
-      chunk.failure = std::current_exception();
-      return;
-    }
+namespace {
+
+// The plain run's rows, each line's result written at a pointer into room made beforehand instead
+// of being appended: the room is taken from the output's capacity, kept from the chunk's last use,
+// and grows by doubling.
+class PlainRows : public OneFormulaRows, public ChunkRows<PlainRows> {
+ public:
+  PlainRows(BatchRun& run, bool verbose, Chunk& chunk)
+      : OneFormulaRows(run), ChunkRows(chunk), verbose_(verbose) {}
+
+  std::size_t Written() const { return chunk_.output_length; }
+  void DropFrom(std::size_t written) {
+    chunk_.output_length = written;
+    DropNotesAfter(written);
   }
+
+  bool Start(std::string_view line) {
+    CountLine();
+    return OneFormulaRows::Start(line);
+  }
+
+  // The plain run's fields are separated by commas, and no quote is read as one.
+  std::string UnreadableNote(const CalcError& error) const {
+    return FieldNote(error, false, false);
+  }
+
+  void WriteResults() {
+    constexpr std::size_t kRoom = kLineRoom + kFileLineBreak.text.size();
+    std::string& out = chunk_.output;
+    std::size_t& written = chunk_.output_length;
+    if (out.size() < written + kRoom) {
+      out.resize(std::max({out.capacity(), 2 * out.size(), written + kRoom}));
+    }
+    char* at = out.data() + written;
+    const BatchRun::Row row = run_.WriteResult(at);
+    at = std::copy(kFileLineBreak.text.begin(), kFileLineBreak.text.end(), at);
+    written = static_cast<std::size_t>(at - out.data());
+    if (row == BatchRun::Row::kError && verbose_) Note(written, run_.LastError());
+  }
+
+ private:
+  bool verbose_;
+};
+
+}  // namespace
+
+void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk) {
+  chunk.ClearResults();
+  LineWalker lines(chunk.Text(), kFileLineBreak.ends);
+  PlainRows(run, verbose, chunk).Run(lines);
 }
 
 }  // namespace batchcalc::cli

@@ -5,6 +5,7 @@
 #include "calc/errors.h"
 #include "calc/number_text.h"
 #include "calc/text.h"
+#include "cli/chunk_rows.h"
 #include "cli/input.h"
 
 namespace batchcalc::cli {
@@ -30,30 +31,35 @@ void AppendBreak(bool crlf, std::string& out) {
 
 // The rows of a chunk: its lines, or with --csv its records, whose quoted fields may hold line
 // breaks.
-class RowWalker {
+class SheetRows {
  public:
-  RowWalker(std::string_view text, const Sheet& sheet)
-      : lines_(text, kFileLineBreak), records_(text, sheet.delimiter), csv_(sheet.csv) {}
+  SheetRows(std::string_view text, const Sheet& sheet)
+      : lines_(text, kFileLineBreak.ends), records_(text, sheet.delimiter), csv_(sheet.csv) {}
 
-  // Sets `row` to the next row, without its LF, and `lines` to the number of lines it takes.
-  bool Next(std::string_view& row, std::size_t& lines) {
-    if (!csv_) {
-      lines = 1;
-      return lines_.Next(row);
-    }
-    std::size_t breaks = 0;
-    if (!records_.Next(row, breaks)) return false;
-    lines = 1 + breaks;
-    return true;
+  // Sets `row` to the next row, without its LF; false once every row was given.
+  bool Next(std::string_view& row) {
+    if (!csv_) return lines_.Next(row);
+    return records_.Next(row, breaks_);
   }
 
-  // The last row given is a record whose quotes never close.
+  // The line breaks inside the last row's quotes.
+  std::size_t Breaks() const { return breaks_; }
+
+  // The last row is a record whose quotes never close.
   bool Unclosed() const { return csv_ && records_.Unclosed(); }
 
  private:
   LineWalker lines_;
   RecordWalker records_;
   bool csv_;
+  std::size_t breaks_ = 0;
+};
+
+// A record whose quotes never close holds the rest of the input: it stops the run whatever -k
+// says.
+class UnclosedQuote : public CalcError {
+ public:
+  UnclosedQuote() : CalcError(kUnclosedQuoteMessage) {}
 };
 
 }  // namespace
@@ -86,10 +92,9 @@ std::string SheetComputer::Preamble(const Chunk& first) const {
   std::string text;
   if (sheet_.append && first.byte_order_mark) text += kByteOrderMark;
   if (!sheet_.header) return text;
+  SheetRows rows(first.Text(), sheet_);
   std::string_view line;
-  std::size_t lines = 0;
-  RowWalker rows(first.Text(), sheet_);
-  rows.Next(line, lines);
+  rows.Next(line);
   // A header whose quotes never close is no header: the run stops at it.
   if (rows.Unclosed()) return text;
   const SplitLine header = SplitBreak(line);
@@ -105,87 +110,108 @@ std::string SheetComputer::Preamble(const Chunk& first) const {
   return text;
 }
 
+// Every row is appended to the chunk's output, which it takes empty. A record of several lines
+// counts them all, its notes naming the first.
+class SheetComputer::Rows : public ChunkRows<SheetComputer::Rows> {
+ public:
+  Rows(SheetComputer& sheet, const SheetRows& rows, Chunk& chunk)
+      : ChunkRows(chunk), sheet_(sheet), rows_(rows) {}
+
+  // Counts the lines of the last row after its first, once the rows are run.
+  void CountLastLines() {
+    chunk_.lines += later_lines_;
+    later_lines_ = 0;
+  }
+
+  std::size_t Written() const { return chunk_.output.size(); }
+  void DropFrom(std::size_t written) {
+    chunk_.output.resize(written);
+    DropNotesAfter(written);
+  }
+
+  bool Start(std::string_view line) {
+    chunk_.lines += later_lines_;
+    later_lines_ = rows_.Breaks();
+    CountLine();
+    unclosed_ = rows_.Unclosed();
+    const SplitLine split = SplitBreak(line);
+    text_ = split.text;
+    // Only the delimiter's own character stays at the ends: a tab-separated row keeps its empty
+    // first and last fields, which would otherwise move every value to another letter.
+    row_ = TrimKeeping(text_, sheet_.sheet_.delimiter);
+    // Without -a every line ends with LF, as the plain run's do.
+    crlf_ = sheet_.sheet_.append && split.crlf;
+    if (!row_.empty()) return true;
+    // A blank line keeps its place with -a, so that output line N belongs to input line N.
+    if (sheet_.sheet_.append) {
+      chunk_.output += text_;
+      AppendBreak(crlf_, chunk_.output);
+    }
+    return false;
+  }
+
+  void ReadFields() {
+    if (unclosed_) throw UnclosedQuote();
+    sheet_.run_.ReadRow(row_);
+  }
+
+  void WriteResults() {
+    sheet_.line_notes_.clear();
+    WriteAppended();
+    sheet_.AppendResults(chunk_.output);
+    AppendBreak(crlf_, chunk_.output);
+    for (std::string& message : sheet_.line_notes_) Note(Written(), std::move(message));
+  }
+
+  bool KeepsGoing() const { return sheet_.sheet_.keep_going && !unclosed_; }
+
+  std::string UnreadableNote(const CalcError& error) const {
+    return FieldNote(error, sheet_.sheet_.delimiter_given, sheet_.sheet_.csv);
+  }
+
+  void WriteUnreadable(const CalcError& error) {
+    chunk_.field_failed = true;
+    WriteAppended();
+    sheet_.AppendErrors(chunk_.output);
+    AppendBreak(crlf_, chunk_.output);
+    if (sheet_.verbose_) Note(Written(), UnreadableNote(error));
+  }
+
+ private:
+  // With -a, the line as read and the delimiter before the results.
+  void WriteAppended() {
+    if (!sheet_.sheet_.append) return;
+    chunk_.output += text_;
+    chunk_.output += sheet_.sheet_.delimiter;
+  }
+
+  SheetComputer& sheet_;
+  const SheetRows& rows_;
+  std::size_t later_lines_ = 0;  // the lines of the last row after its first
+  bool unclosed_ = false;        // the row's quotes never close
+  std::string_view text_;        // the line without its break
+  std::string_view row_;         // its fields
+  bool crlf_ = false;            // the output line ends with CR LF
+};
+
 void SheetComputer::Compute(Chunk& chunk) {
   chunk.ClearResults();
   chunk.output.clear();
-  ComputeLines(chunk);
-  chunk.output_length = chunk.output.size();
-}
-
-void SheetComputer::ComputeLines(Chunk& chunk) {
-  RowWalker rows(chunk.Text(), sheet_);
-  std::string_view line;
-  std::size_t lines = 0;
-  bool header = sheet_.header && chunk.starts_input;
-  while (rows.Next(line, lines)) {
-    const std::size_t number = chunk.lines + 1;
-    chunk.lines += lines;
+  SheetRows rows(chunk.Text(), sheet_);
+  std::string_view header;
+  if (sheet_.header && chunk.starts_input && rows.Next(header)) {
+    chunk.lines += 1 + rows.Breaks();
+    // The run stops at a header whose quotes never close, before any row.
     if (rows.Unclosed()) {
-      chunk.notes.push_back({chunk.output.size(), number, kUnclosedQuoteMessage});
+      chunk.notes.push_back({0, 1, kUnclosedQuoteMessage});
       chunk.stopped = true;
       return;
     }
-    if (header) {
-      header = false;
-      continue;
-    }
-    const std::size_t kept = chunk.output.size();
-    try {
-      if (!ComputeLine(line, number, chunk)) return;
-    } catch (...) {
-      // Out of memory, as in ComputeChunk: the lines before this one are still written.
-      chunk.output.resize(kept);
-      chunk.failure = std::current_exception();
-      return;
-    }
   }
-}
-
-bool SheetComputer::ComputeLine(std::string_view line, std::size_t number, Chunk& chunk) {
-  const SplitLine split = SplitBreak(line);
-  // Only the delimiter's own character stays at the ends: a tab-separated row keeps its empty
-  // first and last fields, which would otherwise move every value to another letter.
-  const std::string_view row = TrimKeeping(split.text, sheet_.delimiter);
-  std::string& out = chunk.output;
-  // Without -a every line ends with LF, as the plain run's do.
-  const bool crlf = sheet_.append && split.crlf;
-  if (row.empty()) {
-    // A blank line keeps its place with -a, so that output line N belongs to input line N.
-    if (sheet_.append) {
-      out += split.text;
-      AppendBreak(crlf, out);
-    }
-    return true;
-  }
-  line_notes_.clear();
-  bool readable = true;
-  try {
-    run_.ReadRow(row);
-  } catch (const CalcError& error) {
-    if (!sheet_.keep_going) {
-      chunk.notes.push_back(
-          {out.size(), number, FieldNote(error, sheet_.delimiter_given, sheet_.csv)});
-      chunk.stopped = true;
-      return false;
-    }
-    readable = false;
-    chunk.field_failed = true;
-    if (verbose_) line_notes_.push_back(FieldNote(error, sheet_.delimiter_given, sheet_.csv));
-  }
-  if (sheet_.append) {
-    out += split.text;
-    out += sheet_.delimiter;
-  }
-  if (readable) {
-    AppendResults(out);
-  } else {
-    AppendErrors(out);
-  }
-  AppendBreak(crlf, out);
-  for (std::string& message : line_notes_) {
-    chunk.notes.push_back({out.size(), number, std::move(message)});
-  }
-  return true;
+  Rows computed(*this, rows, chunk);
+  computed.Run(rows);
+  computed.CountLastLines();
+  chunk.output_length = chunk.output.size();
 }
 
 void SheetComputer::AppendResults(std::string& out) {

@@ -26,10 +26,9 @@ class SheetComputer : public ChunkComputer {
   std::string Preamble(const Chunk& first) const override;
 
  private:
-  // Appends every line's output to the chunk's, which it takes empty.
-  void ComputeLines(Chunk& chunk);
-  // Computes one line; false when a field that cannot be read stopped the run.
-  bool ComputeLine(std::string_view line, std::size_t number, Chunk& chunk);
+  // The rows of one chunk, as the loop over rows computes them.
+  class Rows;
+
   // The row's result in every column, the notes of those that failed in line_notes_.
   void AppendResults(std::string& out);
   // "error" in every column.

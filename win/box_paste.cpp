@@ -65,7 +65,8 @@ std::wstring WithBoxLineBreaks(std::wstring_view text) {
   for (std::size_t next = 0;; start = next) {
     const std::size_t end = FindAnyBreak(text, start, next);
     if (end == std::wstring_view::npos) break;
-    rows.append(text, start, end - start).append(kBoxLineBreak.begin(), kBoxLineBreak.end());
+    rows.append(text, start, end - start)
+        .append(kBoxLineBreak.text.begin(), kBoxLineBreak.text.end());
   }
   rows.append(text, start);
   return rows;

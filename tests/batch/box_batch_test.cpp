@@ -89,7 +89,7 @@ TEST(BoxBatch, FieldErrorKeepsTheLinesBeforeIt) {
 TEST(BoxBatch, UnreadableRowNamesItsLine) {
   const struct {
     std::string_view input;
-    std::string_view line_break;
+    LineBreak line_break;
     std::string_view line;
   } cases[] = {
       {"1,2\r\n3,4\r\nabc\r\n5,6", kBoxLineBreak, "abc"},

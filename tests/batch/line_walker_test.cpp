@@ -9,9 +9,9 @@
 namespace batchcalc {
 namespace {
 
-std::vector<std::string> Lines(std::string_view text, std::string_view line_break) {
+std::vector<std::string> Lines(std::string_view text, LineEnds ends) {
   std::vector<std::string> lines;
-  LineWalker walker(text, line_break);
+  LineWalker walker(text, ends);
   for (std::string_view line; walker.Next(line);) lines.emplace_back(line);
   return lines;
 }
@@ -19,34 +19,34 @@ std::vector<std::string> Lines(std::string_view text, std::string_view line_brea
 TEST(LineWalker, SplitsAFilesTextAtLfAndABoxsAtEveryBreakWhereAFinalBreakStartsNoLine) {
   struct Case {
     std::string_view text;
-    std::string_view line_break;
+    LineEnds ends;
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases = {
-      {"", "\n", {}},
-      {"\n", "\n", {""}},
-      {"a", "\n", {"a"}},
-      {"a\nb", "\n", {"a", "b"}},
-      {"a\nb\n", "\n", {"a", "b"}},
-      {"a\n\nb\n\n", "\n", {"a", "", "b", ""}},
+      {"", LineEnds::kLf, {}},
+      {"\n", LineEnds::kLf, {""}},
+      {"a", LineEnds::kLf, {"a"}},
+      {"a\nb", LineEnds::kLf, {"a", "b"}},
+      {"a\nb\n", LineEnds::kLf, {"a", "b"}},
+      {"a\n\nb\n\n", LineEnds::kLf, {"a", "", "b", ""}},
       // A CR before LF belongs to the line when the break is LF alone.
-      {"a\r\nb", "\n", {"a\r", "b"}},
-      {"", "\r\n", {}},
-      {"\r\n", "\r\n", {""}},
-      {"a\r\nb\r\n", "\r\n", {"a", "b"}},
-      {"a\r\n\r\nb", "\r\n", {"a", "", "b"}},
+      {"a\r\nb", LineEnds::kLf, {"a\r", "b"}},
+      {"", LineEnds::kAnyBreak, {}},
+      {"\r\n", LineEnds::kAnyBreak, {""}},
+      {"a\r\nb\r\n", LineEnds::kAnyBreak, {"a", "b"}},
+      {"a\r\n\r\nb", LineEnds::kAnyBreak, {"a", "", "b"}},
       // A box's text may come from any program: LF alone and CR alone end a line too.
-      {"a\nb\rc\r\nd", "\r\n", {"a", "b", "c", "d"}},
-      {"a\r\r\nb", "\r\n", {"a", "", "b"}},
-      {"a\n\rb", "\r\n", {"a", "", "b"}},
-      {"a\r", "\r\n", {"a"}},
-      {"\r", "\r\n", {""}},
-      {"a\n", "\r\n", {"a"}},
+      {"a\nb\rc\r\nd", LineEnds::kAnyBreak, {"a", "b", "c", "d"}},
+      {"a\r\r\nb", LineEnds::kAnyBreak, {"a", "", "b"}},
+      {"a\n\rb", LineEnds::kAnyBreak, {"a", "", "b"}},
+      {"a\r", LineEnds::kAnyBreak, {"a"}},
+      {"\r", LineEnds::kAnyBreak, {""}},
+      {"a\n", LineEnds::kAnyBreak, {"a"}},
       // A lone CR is no break of a file's LF text.
-      {"a\rb\n", "\n", {"a\rb"}},
+      {"a\rb\n", LineEnds::kLf, {"a\rb"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Lines(c.text, c.line_break), c.lines) << testing::PrintToString(std::string(c.text));
+    EXPECT_EQ(Lines(c.text, c.ends), c.lines) << testing::PrintToString(std::string(c.text));
   }
 }
 

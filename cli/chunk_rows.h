@@ -1,0 +1,62 @@
+#pragma once
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "batch/row_loop.h"
+#include "calc/errors.h"
+#include "cli/chunk.h"
+
+namespace batchcalc::cli {
+
+// What every kind of the tool's rows does with the chunk it computes, as a kind of RunRows: counts
+// the chunk's lines, keeps notes on them, and stops at a field that cannot be read with a note
+// that says why. `Kind` derives from this and says how its output is written (Written, DropFrom,
+// Start, ReadFields, WriteResults, KeepsGoing, WriteUnreadable) and what the note of a field that
+// cannot be read says (UnreadableNote, FieldNote with the hints that its rows call for).
+template <class Kind>
+class ChunkRows {
+ public:
+  explicit ChunkRows(Chunk& chunk) : chunk_(chunk) {}
+
+  // Runs every row that `rows` gives; whatever ends the computing, such as memory that ran out,
+  // is kept in the chunk.
+  template <class Rows>
+  void Run(Rows& rows) {
+    try {
+      RunRows(rows, static_cast<Kind&>(*this));
+    } catch (...) {
+      chunk_.failure = std::current_exception();
+    }
+  }
+
+  void Stop(const CalcError& error, std::string_view /*row*/) {
+    const Kind& kind = static_cast<const Kind&>(*this);
+    Note(kind.Written(), kind.UnreadableNote(error));
+    chunk_.stopped = true;
+  }
+
+ protected:
+  // The next line of the chunk is being computed.
+  void CountLine() { ++chunk_.lines; }
+
+  // A note on the line being computed, to be shown once the output before `output_offset` is
+  // written.
+  void Note(std::size_t output_offset, std::string message) {
+    chunk_.notes.push_back({output_offset, chunk_.lines, std::move(message)});
+  }
+
+  // The notes of a row whose output was dropped from `written` on go with it.
+  void DropNotesAfter(std::size_t written) {
+    std::erase_if(chunk_.notes,
+                  [written](const Chunk::Note& note) { return note.output_offset > written; });
+  }
+
+  Chunk& chunk_;
+};
+
+}  // namespace batchcalc::cli
