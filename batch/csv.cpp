@@ -1,6 +1,8 @@
 #include "batch/csv.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "calc/formula_scanner.h"
 
@@ -10,6 +12,30 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 constexpr char kLineFeed = '\n';
+
+// The first byte from `from` on that is `a` or `b`, or npos. Fields and records are short: eight
+// bytes at a time in the function itself cost less than a library search per field.
+std::size_t FindEither(std::string_view text, std::size_t from, char a, char b) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101U;
+    constexpr std::uint64_t kHighs = 0x8080808080808080U;
+    const std::uint64_t spread_a = kOnes * static_cast<unsigned char>(a);
+    const std::uint64_t spread_b = kOnes * static_cast<unsigned char>(b);
+    for (; from + sizeof(std::uint64_t) <= text.size(); from += sizeof(std::uint64_t)) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + from, sizeof word);
+      const std::uint64_t xa = word ^ spread_a;
+      const std::uint64_t xb = word ^ spread_b;
+      // A byte of zero sets its high bit; a byte above one may be set by mistake, never below.
+      const std::uint64_t found = (((xa - kOnes) & ~xa) | ((xb - kOnes) & ~xb)) & kHighs;
+      if (found != 0) return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+    }
+  }
+  for (; from < text.size(); ++from) {
+    if (text[from] == a || text[from] == b) return from;
+  }
+  return kNone;
+}
 
 }  // namespace
 
@@ -36,26 +62,22 @@ std::size_t ClosingQuote(std::string_view text, std::size_t& from, bool text_com
 bool RecordWalker::Next(std::string_view& record, std::size_t& breaks) {
   if (start_ >= text_.size()) return false;
   breaks = 0;
-  std::size_t end = text_.find(kLineFeed, start_);
-  // Most records hold no quote: one search each for the LF and for a quote before it.
-  for (std::size_t from = start_;;) {
-    const std::size_t limit = end == kNone ? text_.size() : end;
-    std::size_t quote = text_.substr(0, limit).find(kQuote, from);
-    if (quote == kNone) break;
-    from = quote + 1;
+  std::size_t end = start_;
+  for (;;) {
+    end = FindEither(text_, end, kLineFeed, kQuote);
+    if (end == kNone || text_[end] == kLineFeed) break;
+    const std::size_t quote = end++;
     if (!OpensField(text_, quote, start_, delimiter_)) continue;
-    std::size_t search = quote + 1;
-    const std::size_t close = ClosingQuote(text_, search, true);
+    const std::size_t close = ClosingQuote(text_, end, true);
     // The LFs inside the quotes are the field's; a field that never closes holds the rest.
     const auto inside = text_.substr(quote, close == kNone ? close : close - quote);
     breaks += static_cast<std::size_t>(std::count(inside.begin(), inside.end(), kLineFeed));
     if (close == kNone) {
       unclosed_ = true;
-      end = kNone;
+      end = text_.size();
       break;
     }
-    from = close + 1;
-    if (end != kNone && end < close) end = text_.find(kLineFeed, close);
+    end = close + 1;
   }
   if (end == kNone) end = text_.size();
   record = text_.substr(start_, end - start_);
@@ -112,7 +134,7 @@ bool CsvFields::Next(std::string_view& raw) {
     close_ = ClosingQuote(rest_, from, true);
     if (close_ != kNone) from = close_ + 1;
   }
-  const std::size_t end = rest_.find(delimiter_, from);
+  const std::size_t end = FindEither(rest_, from, delimiter_, delimiter_);
   if (end == kNone) {
     raw_ = rest_;
     done_ = true;
