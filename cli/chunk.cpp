@@ -13,9 +13,9 @@
 
 namespace batchcalc::cli {
 
-ChunkReader::ChunkReader(std::FILE* stream, std::size_t input, std::size_t size,
+ChunkReader::ChunkReader(std::FILE* stream, std::size_t input, std::size_t size, Marks marks,
                          std::optional<char> csv_delimiter)
-    : stream_(stream), input_(input), size_(size) {
+    : stream_(stream), input_(input), size_(size), marks_(marks) {
   if (csv_delimiter) records_.emplace(*csv_delimiter);
 }
 
@@ -32,6 +32,33 @@ void ChunkReader::ReadBlock(Chunk& chunk) {
   if (got == 0) at_end_ = true;
 }
 
+void ChunkReader::ReadThroughLineBreak(Chunk& chunk, std::size_t searched) {
+  while (!at_end_) {
+    if (encoding_ == TextEncoding::kBytes) {
+      if (chunk.Text().find('\n', searched) != std::string_view::npos) return;
+    } else {
+      // From the code unit that the last read may have cut.
+      const std::size_t unit = searched - searched % 2;
+      if (EndOfLastLine(chunk.Text().substr(unit), encoding_) != std::string_view::npos) return;
+    }
+    searched = chunk.length;
+    ReadBlock(chunk);
+  }
+}
+
+void ChunkReader::TakeMark(Chunk& chunk) {
+  std::string_view mark;
+  if (chunk.Text().starts_with(kByteOrderMark)) {
+    mark = kByteOrderMark;
+    byte_order_mark_ = true;
+  } else if (marks_ == Marks::kUtf8AndUtf16) {
+    encoding_ = EncodingOfMark(chunk.Text());
+    mark = MarkOf(encoding_);
+  }
+  chunk.begin += mark.size();
+  chunk.length -= mark.size();
+}
+
 // The reading thread only finds the last line break of what it read; the lines are counted by the
 // workers, so that the part of the run that cannot be shared stays small.
 bool ChunkReader::Next(Chunk& chunk) {
@@ -44,7 +71,19 @@ bool ChunkReader::Next(Chunk& chunk) {
   carried_.copy(chunk.storage.data() + chunk.begin, carried_.size());
   chunk.length = carried_.size();
   carried_.clear();
-  const std::size_t whole = ReadWholeRows(chunk);
+  const std::size_t carried = chunk.length;
+  if (at_start_) {
+    // The mark goes before any row is looked for: it is no part of the text.
+    while (!at_end_ && chunk.length < kByteOrderMark.size()) ReadBlock(chunk);
+    TakeMark(chunk);
+  }
+  std::size_t whole = 0;
+  if (records_) {
+    whole = ReadWholeRecords(chunk);
+  } else {
+    ReadThroughLineBreak(chunk, carried);
+    whole = EndOfLastLine(chunk.Text(), encoding_);
+  }
   chunk.starts_input = at_start_;
   chunk.byte_order_mark = byte_order_mark_;
   at_start_ = false;
@@ -54,36 +93,39 @@ bool ChunkReader::Next(Chunk& chunk) {
     carried_.assign(chunk.Text().substr(whole));
     chunk.length = whole;
   }
+  chunk.encoding = encoding_;
   chunk.input = input_;
   return true;
 }
 
-std::size_t ChunkReader::ReadWholeRows(Chunk& chunk) {
-  const std::size_t carried = chunk.length;
-  // The byte order mark goes before any row is looked for: it is no part of the text.
-  if (at_start_) {
-    while (!at_end_ && chunk.length < kByteOrderMark.size()) ReadBlock(chunk);
-    if (chunk.Text().starts_with(kByteOrderMark)) {
-      chunk.begin += kByteOrderMark.size();
-      chunk.length -= kByteOrderMark.size();
-      byte_order_mark_ = true;
-    }
+namespace {
+
+// Appends the code units of `utf16` (whole ones only) to `projected`, one byte each: the unit
+// below U+0080, 0x80 for any other.
+void ProjectUnits(std::string_view utf16, TextEncoding encoding, std::string& projected) {
+  const std::size_t low = encoding == TextEncoding::kUtf16Le ? 0 : 1;
+  for (std::size_t at = 0; at + 1 < utf16.size(); at += 2) {
+    const auto low_byte = static_cast<unsigned char>(utf16[at + low]);
+    const auto high_byte = static_cast<unsigned char>(utf16[at + 1 - low]);
+    projected += high_byte == 0 && low_byte < 0x80 ? static_cast<char>(low_byte) : '\x80';
   }
-  if (!records_) {
-    std::size_t searched = carried;
-    // Read until the chunk holds at least one whole line, or the stream ends.
-    while (!at_end_ && chunk.Text().find('\n', searched) == std::string_view::npos) {
-      searched = chunk.length;
-      ReadBlock(chunk);
-    }
-    return chunk.Text().rfind('\n') + 1;
-  }
+}
+
+}  // namespace
+
+std::size_t ChunkReader::ReadWholeRecords(Chunk& chunk) {
   // Each byte is scanned once, however many blocks a record takes.
   records_->Restart();
+  projected_.clear();
   for (;;) {
-    records_->Scan(chunk.Text(), at_end_);
-    const std::size_t whole = records_->LastRecordEnd(chunk.Text());
-    if (whole != 0 || at_end_) return whole;
+    std::string_view text = chunk.Text();
+    if (encoding_ != TextEncoding::kBytes) {
+      ProjectUnits(text.substr(2 * projected_.size()), encoding_, projected_);
+      text = projected_;
+    }
+    records_->Scan(text, at_end_);
+    const std::size_t whole = records_->LastRecordEnd(text);
+    if (whole != 0 || at_end_) return encoding_ == TextEncoding::kBytes ? whole : 2 * whole;
     ReadBlock(chunk);
   }
 }

@@ -13,6 +13,7 @@
 #include "batch/csv.h"
 #include "calc/cache_span.h"
 #include "calc/errors.h"
+#include "cli/text_encoding.h"
 
 namespace batchcalc::cli {
 
@@ -60,9 +61,13 @@ struct alignas(kCacheSpan) Chunk {
   std::string storage;
   std::size_t begin = 0;
   std::size_t length = 0;
-  std::size_t input = 0;         // which input the lines come from
-  bool starts_input = false;     // the lines begin with the input's first line
-  bool byte_order_mark = false;  // the input began with a UTF-8 byte order mark
+  std::size_t input = 0;                         // which input the lines come from
+  bool starts_input = false;                     // the lines begin with the input's first line
+  bool byte_order_mark = false;                  // the input began with a UTF-8 byte order mark
+  TextEncoding encoding = TextEncoding::kBytes;  // of the lines, as the input's mark says
+  TextEncoding first_encoding = TextEncoding::kBytes;  // of the run's first lines read
+  // Room that the lines or the output are converted into, then swapped with; it only grows.
+  std::string converted;
 
   std::string output;  // Output() in its first `output_length` bytes, then room
   std::size_t output_length = 0;
@@ -77,12 +82,19 @@ struct alignas(kCacheSpan) Chunk {
   std::uint64_t written_end = 0;  // where the bytes that it wrote end in the file
 };
 
+// Which byte order marks a ChunkReader looks for.
+enum class Marks {
+  kUtf8,          // the bytes are the text: only a UTF-8 mark is no part of it
+  kUtf8AndUtf16,  // UTF-16 too, whose lines end with a LF of two bytes
+};
+
 // Cuts a stream into chunks of whole lines of about `size` bytes; a longer line makes a larger
-// chunk. With `csv_delimiter` the chunks are of whole CSV records instead, whose quoted fields may
-// hold line breaks. A leading UTF-8 byte order mark is dropped.
+// chunk. A leading byte order mark is dropped; with a UTF-16 one the chunks hold UTF-16 lines,
+// cut after a LF code unit, which the computing threads decode. With `csv_delimiter` the chunks
+// are of whole CSV records instead, whose quoted fields may hold line breaks.
 class ChunkReader {
  public:
-  ChunkReader(std::FILE* stream, std::size_t input, std::size_t size,
+  ChunkReader(std::FILE* stream, std::size_t input, std::size_t size, Marks marks = Marks::kUtf8,
               std::optional<char> csv_delimiter = std::nullopt);
 
   // Fills `chunk` with the next lines; false at the end of the stream.
@@ -91,13 +103,22 @@ class ChunkReader {
 
  private:
   void ReadBlock(Chunk& chunk);
-  // How much of the chunk's text is whole rows, once the text holds one or the stream ended.
-  std::size_t ReadWholeRows(Chunk& chunk);
+  // Reads until the chunk holds a line break after `searched`, or the stream ends.
+  void ReadThroughLineBreak(Chunk& chunk, std::size_t searched);
+  // Drops the byte order mark that begins the input, if any, and notes what it says.
+  void TakeMark(Chunk& chunk);
+  // Reads until the chunk holds a whole CSV record, or the stream ends; where the last one ends.
+  std::size_t ReadWholeRecords(Chunk& chunk);
 
   std::FILE* stream_;
   std::size_t input_;
   std::size_t size_;
+  Marks marks_;
+  TextEncoding encoding_ = TextEncoding::kBytes;
   std::optional<RecordCutter> records_;
+  // With --csv, the UTF-16 text read so far, one byte a code unit, for the cutter: the code unit
+  // itself below U+0080, 0x80 for any other, which is neither quote, delimiter nor blank.
+  std::string projected_;
   std::string carried_;  // the start of a line that the last block cut
   bool at_start_ = true;
   bool byte_order_mark_ = false;

@@ -19,6 +19,7 @@
 #include "cli/output.h"
 #include "cli/sheet.h"
 #include "cli/standard_stream.h"
+#include "cli/text_computer.h"
 
 namespace batchcalc::cli {
 
@@ -80,12 +81,14 @@ class Runner {
   void ReadInput(std::size_t index) {
     const Input input(options_.files[index]);
     const Sheet& sheet = options_.sheet;
-    ChunkReader reader(input.Stream(), index, kChunkSize,
+    ChunkReader reader(input.Stream(), index, kChunkSize, Marks::kUtf8AndUtf16,
                        sheet.csv ? std::optional<char>(sheet.delimiter) : std::nullopt);
     for (;;) {
       std::unique_ptr<Chunk> chunk = pipeline_.NewChunk();
       try {
         if (!reader.Next(*chunk)) return;
+        if (!first_encoding_) first_encoding_ = chunk->encoding;
+        chunk->first_encoding = *first_encoding_;
       } catch (const std::system_error& error) {
         throw ReadError(error.code().value(), "cannot read " + options_.files[index]);
       }
@@ -174,18 +177,24 @@ class Runner {
   std::size_t written_input_ = 0;  // the input of the last chunk written
   std::size_t lines_written_ = 0;  // of that input, by the chunks written
   bool started_ = false;           // the output's preamble is written
-  bool stopped_ = false;           // a field could not be read: nothing after it is written
-  bool field_failed_ = false;      // a field could not be read, and its row gave "error"
-  std::exception_ptr failure_;     // anything else that ended the run: nothing after it is written
+  std::optional<TextEncoding> first_encoding_;  // of the first lines read, which -a keeps
+  bool stopped_ = false;        // a field could not be read: nothing after it is written
+  bool field_failed_ = false;   // a field could not be read, and its row gave "error"
+  std::exception_ptr failure_;  // anything else that ended the run: nothing after it is written
 };
 
 // The plain form for one formula without the spreadsheet options, whose output is the same.
-std::unique_ptr<const ChunkComputer> ComputerFor(const Options& options,
-                                                 const std::vector<std::string>& formulas) {
+std::unique_ptr<ChunkComputer> RowsComputerFor(const Options& options,
+                                               const std::vector<std::string>& formulas) {
   if (formulas.size() == 1 && options.sheet.IsPlain()) {
     return std::make_unique<LineComputer>(formulas.front(), options.verbose);
   }
   return std::make_unique<SheetComputer>(formulas, options.sheet, options.verbose);
+}
+
+std::unique_ptr<const ChunkComputer> ComputerFor(const Options& options,
+                                                 const std::vector<std::string>& formulas) {
+  return std::make_unique<TextComputer>(RowsComputerFor(options, formulas), options.sheet.append);
 }
 
 int Fail(std::string_view program_name, std::string_view why) {

@@ -82,7 +82,8 @@ Run RunLikeTheTool(const Input& input) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(
       fmemopen(const_cast<char*>(input.data.data()), input.data.size(), "rb"), &std::fclose);
   Require(stream != nullptr, "stream opens");
-  cli::ChunkReader reader(stream.get(), 0, input.chunk_size, input.sheet.delimiter);
+  cli::ChunkReader reader(stream.get(), 0, input.chunk_size, cli::Marks::kUtf8,
+                          input.sheet.delimiter);
   cli::SheetComputer planned({input.formula}, input.sheet, true);
   const std::unique_ptr<cli::ChunkComputer> computer = planned.Copy();
   cli::Chunk chunk;
