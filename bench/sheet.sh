@@ -10,12 +10,14 @@
 # By hand only; it takes minutes.
 # usage: bench/sheet.sh [ROUNDS] [RECORDS]
 #   BENCH_DATA=DIR   where the inputs and outputs are written (default /tmp/batchcalc-sheet)
+#   BENCH_CORE=N     the core of the one-core runs (default 0)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-7}
 records=${2:-10000000}
 data=${BENCH_DATA:-/tmp/batchcalc-sheet}
 cores=$(nproc)
+core=${BENCH_CORE:-0}
 
 scripts/setup bench > /dev/null
 bench/build.sh batchcalc
@@ -30,8 +32,8 @@ export NODE_PATH=$data/node_modules
 
 tool="build-bench/batchcalc --csv -H -a D*E $data/sheet.csv"
 declare -A commands=(
-  [batchcalc-1]="taskset -c 0 $tool > $data/one.out"
-  [batchcalc-plain-1]="taskset -c 0 build-bench/batchcalc A*B $data/numbers.csv > $data/plain.out"
+  [batchcalc-1]="taskset -c $core $tool > $data/one.out"
+  [batchcalc-plain-1]="taskset -c $core build-bench/batchcalc A*B $data/numbers.csv > $data/plain.out"
   [batchcalc-$cores]="$tool > $data/every.out"
 )
 for engine in duckdb polars; do
