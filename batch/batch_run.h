@@ -31,8 +31,8 @@ struct RowValues {
   // field cannot be read as a Double. Every field is read, but only the first 26 values can be
   // named by a letter. Inline: the plain run's rows spend most of their time here.
   void Read(std::string_view row, char separator) {
-    // A field this short cannot hold more than 15 significant digits.
-    constexpr std::size_t kShortField = 15;
+    // A field this short cannot hold more significant digits than a number's text has.
+    constexpr auto kShortField = static_cast<std::size_t>(kSignificantDigits);
     count = 0;
     short_values = 0;
     FieldCursor fields(row, separator);

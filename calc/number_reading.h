@@ -15,6 +15,9 @@ namespace batchcalc {
 // (about 1.19e4932), OverflowError for a magnitude beyond the largest Double but within that range.
 double ReadNumber(std::string_view text);
 
+// Every character that ReadNumber's grammar takes as part of a number.
+inline constexpr std::string_view kNumberCharacters = "0123456789.+-eE ";
+
 // Reads the plain decimal that `text` starts with (an optional "-", digits, at most one ".", as
 // in "-562.7241,12") and returns its length, with `value` set to what ReadNumber gives for that
 // decimal alone. Returns 0 and leaves `value` alone when the text does not start with one, or

@@ -21,7 +21,6 @@ namespace batchcalc {
 namespace {
 
 constexpr int kRoundingDigits = 18;
-constexpr int kSignificantDigits = 15;
 // Fixed notation for 0.d1d2... x 10^D with D in this range, "E" notation outside it.
 constexpr int kMinFixedExponent = -3;
 constexpr int kMaxFixedExponent = 15;

@@ -6,6 +6,10 @@
 
 namespace batchcalc {
 
+// How many significant digits a number's text has at most, and so how many of a value's digits
+// count: the text form below writes no more, and a field of no more bytes holds no more.
+inline constexpr int kSignificantDigits = 15;
+
 // The number text form of a finite Double: 15 significant digits (taken from the value rounded
 // to 18 digits, the 16th digit rounding away from zero), no trailing zeros, fixed notation for
 // decimal exponents -3 to 15 of 0.d1d2... and "E" notation outside them; zero of either sign is

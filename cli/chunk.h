@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -44,9 +43,6 @@ struct alignas(kCacheSpan) Chunk {
     stopped = false;
     field_failed = false;
     failure = nullptr;
-    written_at_place = false;
-    write_error = 0;
-    written_end = 0;
   }
 
   // Whole lines, each ended by "\n" but maybe the input's last.
@@ -55,9 +51,10 @@ struct alignas(kCacheSpan) Chunk {
   // The lines computed, each ended by "\n": one line per non-blank line.
   std::string_view Output() const { return {output.data(), output_length}; }
 
-  // Holds Text() in `length` bytes from `begin`, placed so that the bytes read after the start of
-  // a line carried from the last chunk land aligned. It only grows: a reused chunk is read into
-  // without clearing its bytes first, which would cost as much as the reading.
+  // The lines, written by ChunkReader. `storage` holds Text() in `length` bytes from `begin`,
+  // placed so that the bytes read after the start of a line carried from the last chunk land
+  // aligned. It only grows: a reused chunk is read into without clearing its bytes first, which
+  // would cost as much as the reading.
   std::string storage;
   std::size_t begin = 0;
   std::size_t length = 0;
@@ -69,6 +66,7 @@ struct alignas(kCacheSpan) Chunk {
   // Room that the lines or the output are converted into, then swapped with; it only grows.
   std::string converted;
 
+  // The results, written by the computer (ChunkComputer) and read by the writer.
   std::string output;  // Output() in its first `output_length` bytes, then room
   std::size_t output_length = 0;
   std::size_t lines = 0;       // how many lines were computed
@@ -76,10 +74,6 @@ struct alignas(kCacheSpan) Chunk {
   bool stopped = false;        // a field could not be read: the last note says where
   bool field_failed = false;   // a field could not be read, and its row gave "error" instead
   std::exception_ptr failure;  // anything else that ended the computing, after `output`
-
-  bool written_at_place = false;  // Output() was written at its place in the output file
-  int write_error = 0;            // why that writing failed, 0 when it did not
-  std::uint64_t written_end = 0;  // where the bytes that it wrote end in the file
 };
 
 // Which byte order marks a ChunkReader looks for.

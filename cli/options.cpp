@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
 #include <string_view>
 #include <utility>
 
+#include "calc/number_reading.h"
+#include "calc/number_text.h"
 #include "version.h"
 
 namespace batchcalc::cli {
@@ -53,16 +56,16 @@ constexpr char kHelp[] =
     "error,\n"
     "a file that could not be read or written, or memory that ran out.\n";
 
-constexpr int kMaxDecimals = 15;
-// Characters that number reading takes as part of a number; none of them can separate fields.
-constexpr std::string_view kNumberCharacters = "0123456789.+-eE ";
+// More decimals would only write zeros after a result's significant digits.
+constexpr int kMaxDecimals = kSignificantDigits;
 
 int ParseDecimals(const std::string& text) {
   int decimals = -1;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), decimals);
   if (error != std::errc() || end != text.data() + text.size() || decimals < 0 ||
       decimals > kMaxDecimals) {
-    throw UsageError("--decimals takes a whole number from 0 to 15, not '" + text + "'");
+    throw UsageError("--decimals takes a whole number from 0 to " + std::to_string(kMaxDecimals) +
+                     ", not '" + text + "'");
   }
   return decimals;
 }
@@ -78,6 +81,7 @@ char ParseDelimiter(const std::string& text) {
   if (static_cast<unsigned char>(c) >= 0x80) {
     throw UsageError("the delimiter must be one ASCII character or tab, not '" + text + "'");
   }
+  // None of the characters of a number can separate fields.
   if (kNumberCharacters.find(c) != std::string_view::npos) {
     throw UsageError("the delimiter '" + text + "' can be part of a number");
   }

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "sample_rows.h"
 #include "win/main_layout.h"
 
 namespace {
 
-constexpr wchar_t kRows[] = L"12,23,34\r\n1,2,3\r\n-3,4,5.5";
 constexpr wchar_t kFormula[] = L"A+2*(B+3*C)";
 
 HWND WaitForWindow() {
@@ -33,7 +33,7 @@ int wmain() {
     std::fputs("window_driver: the main window did not appear\n", stderr);
     return 1;
   }
-  SetText(window, kMmo1, kRows);
+  SetText(window, kMmo1, kSampleRows);
   SetText(window, kEdt1, kFormula);
   SendMessageW(GetDlgItem(window, kBtn3), BM_CLICK, 0, 0);
   RECT frame;

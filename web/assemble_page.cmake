@@ -3,7 +3,8 @@
 # others, and the worker's script (the core's module script followed by the worker's bundle)
 # written into it.
 # cmake -DSOURCE_DIR=web -DPAGE_SCRIPT=page.bundle.js -DPAGE_SCRIPT_META=page.bundle.json
-#       -DCORE_SCRIPT=core.js -DWORKER_SCRIPT=worker.bundle.js -DTITLE=title -DUSAGE_FILE=usage.txt
+#       -DCORE_SCRIPT=core.js -DWORKER_SCRIPT=worker.bundle.js -DTITLE=title
+#       -DERROR_TITLE=title -DUSAGE_FILE=usage.txt
 #       -DMAIN_WINDOW_FILE=main_window.txt -DMAIN_WINDOW_TABLE=main_window_table.cmake
 #       -DMAKER_HOST=host -DVERSION=1.2.3.4 -DLICENSE=LICENSE "-DNOTICES=a.txt;b.txt"
 #       -DOUTPUT=index.html -DNOTICES_OUTPUT=notices.txt
@@ -171,6 +172,7 @@ read_text("${WORKER_SCRIPT}" worker_script)
 set(BATCHCALC_WORKER_SCRIPT "${core_script}\n${worker_script}")
 check_script_text("${CORE_SCRIPT} with ${WORKER_SCRIPT}" "${BATCHCALC_WORKER_SCRIPT}")
 escape_html(BATCHCALC_PAGE_TITLE "${TITLE}")
+escape_html(BATCHCALC_ERROR_TITLE "${ERROR_TITLE}")
 check_script_text("${PAGE_SCRIPT}" "${BATCHCALC_PAGE_SCRIPT}")
 read_notices(notices)
 make_page_notice(BATCHCALC_PAGE_NOTICE "${notices}")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,19 @@
 #include "cli/output.h"
 
 namespace batchcalc::cli {
+
+// How a chunk given a place in the output file was written there.
+struct PlacedWrite {
+  bool written = false;   // Output() was written at its place
+  int error = 0;          // why that writing failed, 0 when it did not
+  std::uint64_t end = 0;  // where the bytes that it wrote end in the file
+};
+
+// A chunk as the pipeline hands it back, computed, in the order it came in.
+struct ComputedChunk {
+  std::unique_ptr<Chunk> chunk;
+  PlacedWrite placed;  // written = false: the chunk's output is still to be written, in order
+};
 
 // Computes chunks on every core, each thread with its own copy of the computer, and hands them
 // back in the order they came in: one worker thread a core but the first, whose thread computes
@@ -35,9 +49,9 @@ class ChunkPipeline {
   // gone by the time the last chunk has been written.
   void InputOver();
 
-  // Waits for the oldest chunk to be computed, computing chunks that no worker has taken meanwhile,
-  // and takes it; nullptr when none is held.
-  std::unique_ptr<Chunk> PopOldest();
+  // Waits for the oldest chunk to be computed, and written if it was given a place, computing
+  // chunks that no worker has taken meanwhile, and takes it; a null chunk when none is held.
+  ComputedChunk PopOldest();
 
   // A chunk to fill, with the storage of a recycled one when there is one. Reusing the same few
   // buffers spares the system from handing out and clearing fresh pages for every chunk.
@@ -47,8 +61,8 @@ class ChunkPipeline {
 
   // From now on each computed chunk is written to `file` at its place, from `offset` on, by the
   // thread that computes it or the one that finds its place once the chunks before it are
-  // computed. That stops at the first chunk with a note, a stop or a failure, whose lines and
-  // messages are written in order again, as is every chunk after it, and at a failed write.
+  // computed. That stops at the first chunk that ChunkWriter::WrittenInOrder keeps for the
+  // writing in order, as it does every chunk after it, and at a failed write.
   void PlaceFrom(const PlacedOutput& file, std::uint64_t offset);
   // No chunk is given a place any more: waits for those being written, and says where the chunks
   // given a place end.
@@ -60,9 +74,9 @@ class ChunkPipeline {
  private:
   struct Held {
     std::unique_ptr<Chunk> chunk;
-    bool done = false;     // computed
-    bool placed = false;   // given a place, to be written there
-    bool written = false;  // at its place
+    bool done = false;    // computed
+    bool placed = false;  // given a place, to be written there
+    PlacedWrite write{};  // how it was written there
   };
 
   // The oldest chunk may be taken.

@@ -1,6 +1,8 @@
-#include "cli/chunk_pipeline.h"
+#include "cli/run/chunk_pipeline.h"
 
 #include <utility>
+
+#include "cli/run/chunk_writer.h"
 
 namespace batchcalc::cli {
 
@@ -61,7 +63,7 @@ void ChunkPipeline::Push(std::unique_ptr<Chunk> chunk) {
   {
     const std::lock_guard lock(mutex_);
     another_held = !held_.empty();
-    held_.push_back({std::move(chunk), false});
+    held_.push_back({std::move(chunk)});
   }
   if (another_held && !workers_started_) {
     workers_started_ = true;
@@ -78,9 +80,9 @@ void ChunkPipeline::InputOver() {
   work_ready_.notify_all();
 }
 
-std::unique_ptr<Chunk> ChunkPipeline::PopOldest() {
+ComputedChunk ChunkPipeline::PopOldest() {
   std::unique_lock lock(mutex_);
-  if (held_.empty()) return nullptr;
+  if (held_.empty()) return {};
   while (!OldestReady()) {
     if (next_to_take_ < held_.size()) {
       ComputeNext(lock, *here_);
@@ -88,16 +90,16 @@ std::unique_ptr<Chunk> ChunkPipeline::PopOldest() {
       work_done_.wait(lock);
     }
   }
-  std::unique_ptr<Chunk> chunk = std::move(held_.front().chunk);
+  ComputedChunk oldest{std::move(held_.front().chunk), held_.front().write};
   held_.pop_front();
   --next_to_take_;
   if (next_to_place_ > 0) --next_to_place_;
-  return chunk;
+  return oldest;
 }
 
 bool ChunkPipeline::OldestReady() const {
   const Held& oldest = held_.front();
-  return oldest.done && (!oldest.placed || oldest.written);
+  return oldest.done && (!oldest.placed || oldest.write.written);
 }
 
 void ChunkPipeline::ComputeNext(std::unique_lock<std::mutex>& lock, ChunkComputer& run) {
@@ -153,7 +155,7 @@ bool ChunkPipeline::PlaceBatch() {
   while (placed_file_ != nullptr && next_to_place_ < held_.size() && held_[next_to_place_].done) {
     Held& held = held_[next_to_place_];
     const Chunk& chunk = *held.chunk;
-    if (!chunk.notes.empty() || chunk.stopped || chunk.failure) {
+    if (ChunkWriter::WrittenInOrder(chunk)) {
       placed_file_ = nullptr;
       break;
     }
@@ -171,13 +173,9 @@ void ChunkPipeline::BatchWritten(std::uint64_t offset, std::size_t written, int 
   const std::uint64_t end = offset + written;
   std::uint64_t chunk_end = offset;
   for (Held* held : batch_) {
-    Chunk& chunk = *held->chunk;
-    chunk_end += chunk.output_length;
+    chunk_end += held->chunk->output_length;
     const bool whole = chunk_end <= end;
-    chunk.written_at_place = true;
-    chunk.write_error = whole ? 0 : error;
-    chunk.written_end = whole ? chunk_end : end;
-    held->written = true;
+    held->write = {true, whole ? 0 : error, whole ? chunk_end : end};
   }
   // The chunks after a failed write are not written: the file ends where the failure stopped.
   if (error != 0) placed_file_ = nullptr;

@@ -1,0 +1,90 @@
+#include "cli/run/chunk_writer.h"
+
+#include <new>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "cli/message.h"
+
+namespace batchcalc::cli {
+
+ChunkWriter::ChunkWriter(std::vector<std::string> input_names, Output& output,
+                         const PlacedOutput* placed_file, ChunkPipeline& pipeline)
+    : names_(std::move(input_names)),
+      output_(output),
+      pipeline_(pipeline),
+      placed_file_(placed_file) {}
+
+void ChunkWriter::Write(ComputedChunk computed) {
+  const Chunk& chunk = *computed.chunk;
+  try {
+    WriteLines(chunk, computed.placed);
+  } catch (const std::bad_alloc&) {
+    // The rest of the chunk is lost, so nothing after it may be written: lines would be missing.
+    failure_ = std::current_exception();
+    return;
+  }
+  stopped_ = chunk.stopped;
+  field_failed_ = field_failed_ || chunk.field_failed;
+  failure_ = chunk.failure;
+  pipeline_.Recycle(std::move(computed.chunk));
+  if (!Ended()) StartPlacing();
+}
+
+void ChunkWriter::Finish() {
+  WriteInOrderAgain();
+  output_.Flush();
+}
+
+void ChunkWriter::WriteLines(const Chunk& chunk, const PlacedWrite& placed) {
+  if (chunk.input != written_input_) {
+    written_input_ = chunk.input;
+    lines_written_ = 0;
+  }
+  if (placed.written) {
+    if (placed.error != 0) {
+      // What later chunks wrote after the failure goes: the file holds the lines before it.
+      pipeline_.StopPlacing();
+      placed_file_->EndAt(placed.end);
+      placing_ = false;
+      throw WriteError(placed.error);
+    }
+  } else {
+    WriteInOrderAgain();
+    WriteInOrder(chunk);
+  }
+  lines_written_ += chunk.lines;
+}
+
+void ChunkWriter::WriteInOrder(const Chunk& chunk) {
+  if (!started_) {
+    output_.Write(pipeline_.Planned().Preamble(chunk));
+    started_ = true;
+  }
+  std::size_t written = 0;
+  for (const Chunk::Note& note : chunk.notes) {
+    output_.Write(chunk.Output().substr(written, note.output_offset - written));
+    output_.Flush();
+    Message(
+        {names_[chunk.input], ":", std::to_string(lines_written_ + note.line), ": ", note.message});
+    written = note.output_offset;
+  }
+  output_.Write(chunk.Output().substr(written));
+}
+
+void ChunkWriter::StartPlacing() {
+  if (!placed_file_ || placing_started_) return;
+  output_.Flush();
+  pipeline_.PlaceFrom(*placed_file_, placed_file_->Offset());
+  placing_started_ = true;
+  placing_ = true;
+}
+
+void ChunkWriter::WriteInOrderAgain() {
+  if (!placing_) return;
+  placed_file_->GoOnFrom(pipeline_.StopPlacing());
+  placing_ = false;
+}
+
+}  // namespace batchcalc::cli
