@@ -168,6 +168,11 @@ check "a lone low surrogate, BE" 1 '1\n' "sheet.txt:2: not UTF-16 text: a lone s
 check "a lone surrogate under -k is no field: the run stops" 1 'error\n' \
   "sheet.txt:2: not UTF-16 text: a lone surrogate 0xD800\n" '\xff\xfex\0\n\0\x00\xd8\n\x003\0\n\x00' -k 'A'
 
+# With --csv the run stops before the record of a lone surrogate, not inside its quotes.
+check "--csv, a lone surrogate on a record's second line" 1 '3\n' \
+  "sheet.txt:2: not UTF-16 text: a lone surrogate 0xD800\n" \
+  '\xff\xfe1\0,\x002\0\n\x003\0,\0"\0x\0\n\0y\0\x00\xd8"\0\n\0' -c 'A+B'
+
 # NUL bytes without a mark: UTF-16 saved without it, or no text at all, are refused at the first
 # line that shows it; a NUL between other bytes of a field is that field's, as it always was.
 check "UTF-16 LE without its mark" 1 '' \
