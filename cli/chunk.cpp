@@ -130,19 +130,25 @@ std::size_t ChunkReader::ReadWholeRecords(Chunk& chunk) {
   }
 }
 
-std::string FieldNote(const CalcError& error, bool delimiter_given, bool csv) {
+std::string FieldNote(const CalcError& error) {
   const auto* conversion = dynamic_cast<const ConversionError*>(&error);
-  if (conversion == nullptr) return WithFullStop(error.what());
-  std::string note = WithFullStop(conversion->ShortMessage());
+  return WithFullStop(conversion != nullptr ? conversion->ShortMessage() : error.what());
+}
+
+std::string FieldHint(const CalcError& error, bool delimiter_given, bool csv) {
+  const auto* conversion = dynamic_cast<const ConversionError*>(&error);
+  if (conversion == nullptr) return {};
   const std::string_view field = conversion->Start();
+  std::string hint;
   if (!delimiter_given && field.find('\t') != std::string_view::npos) {
-    note += " The fields seem to be separated by tabs: -d tab reads them.";
+    hint = "The fields seem to be separated by tabs: -d tab reads them.";
   }
   const std::size_t first = field.find_first_not_of(' ');
   if (!csv && first != std::string_view::npos && field[first] == kQuote) {
-    note += " A field in double quotes is read with --csv.";
+    hint += hint.empty() ? "" : " ";
+    hint += "A field in double quotes is read with --csv.";
   }
-  return note;
+  return hint;
 }
 
 namespace {
@@ -167,9 +173,7 @@ class PlainRows : public OneFormulaRows, public ChunkRows<PlainRows> {
   }
 
   // The plain run's fields are separated by commas, and no quote is read as one.
-  std::string UnreadableNote(const CalcError& error) const {
-    return FieldNote(error, false, false);
-  }
+  std::string Hint(const CalcError& error) const { return FieldHint(error, false, false); }
 
   void WriteResults() {
     constexpr std::size_t kRoom = kLineRoom + kFileLineBreak.text.size();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch/batch_run.h"
@@ -29,9 +30,19 @@ inline constexpr std::size_t kReadAlignment = 64;
 struct alignas(kCacheSpan) Chunk {
   // Something to say on standard error once the output before it is written.
   struct Note {
+    Note(std::size_t offset, std::size_t line_number, std::string text, std::string advice = {})
+        : output_offset(offset),
+          line(line_number),
+          message(std::move(text)),
+          hint(std::move(advice)) {}
+
     std::size_t output_offset;
     std::size_t line;  // counted from 1 at the chunk's first line
     std::string message;
+    std::string hint;  // for a field that cannot be read, what would read it (FieldHint)
+
+    // What standard error shows: the message, then the hint.
+    std::string Text() const { return hint.empty() ? message : message + ' ' + hint; }
   };
 
   // Empties what computing writes, for a chunk read anew. The output's bytes stay as room for the
@@ -124,10 +135,12 @@ class ChunkReader {
 // gives "error" leaves a note saying why.
 void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk);
 
-// The note for a field that cannot be read, a long field cut short. A conversion message says
-// what the field suggests: -d tab for a field with a tab when no delimiter was given, --csv for a
-// field in double quotes read without it.
-std::string FieldNote(const CalcError& error, bool delimiter_given, bool csv);
+// The note for a field that cannot be read, a long field cut short.
+std::string FieldNote(const CalcError& error);
+
+// What a field that is not a number suggests, empty when nothing: -d tab for a field with a tab
+// when no delimiter was given, --csv for a field in double quotes read without it.
+std::string FieldHint(const CalcError& error, bool delimiter_given, bool csv);
 
 // How the lines of chunks are computed. Every computing thread has a copy of its own, written on
 // every row, and so on cache lines of its own.

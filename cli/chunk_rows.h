@@ -17,7 +17,7 @@ namespace batchcalc::cli {
 // the chunk's lines, keeps notes on them, and stops at a field that cannot be read with a note
 // that says why. `Kind` derives from this and says how its output is written (Written, DropFrom,
 // Start, ReadFields, WriteResults, KeepsGoing, WriteUnreadable) and what the note of a field that
-// cannot be read says (UnreadableNote, FieldNote with the hints that its rows call for).
+// cannot be read suggests (Hint, FieldHint with what its rows were read with).
 template <class Kind>
 class ChunkRows {
  public:
@@ -36,7 +36,7 @@ class ChunkRows {
 
   void Stop(const CalcError& error, std::string_view /*row*/) {
     const Kind& kind = static_cast<const Kind&>(*this);
-    Note(kind.Written(), kind.UnreadableNote(error));
+    Note(kind.Written(), FieldNote(error), kind.Hint(error));
     chunk_.stopped = true;
   }
 
@@ -46,8 +46,8 @@ class ChunkRows {
 
   // A note on the line being computed, to be shown once the output before `output_offset` is
   // written.
-  void Note(std::size_t output_offset, std::string message) {
-    chunk_.notes.push_back({output_offset, chunk_.lines, std::move(message)});
+  void Note(std::size_t output_offset, std::string message, std::string hint = {}) {
+    chunk_.notes.push_back({output_offset, chunk_.lines, std::move(message), std::move(hint)});
   }
 
   // The notes of a row whose output was dropped from `written` on go with it.

@@ -165,8 +165,8 @@ class SheetComputer::Rows : public ChunkRows<SheetComputer::Rows> {
 
   bool KeepsGoing() const { return sheet_.sheet_.keep_going && !unclosed_; }
 
-  std::string UnreadableNote(const CalcError& error) const {
-    return FieldNote(error, sheet_.sheet_.delimiter_given, sheet_.sheet_.csv);
+  std::string Hint(const CalcError& error) const {
+    return FieldHint(error, sheet_.sheet_.delimiter_given, sheet_.sheet_.csv);
   }
 
   void WriteUnreadable(const CalcError& error) {
@@ -174,7 +174,7 @@ class SheetComputer::Rows : public ChunkRows<SheetComputer::Rows> {
     WriteAppended();
     sheet_.AppendErrors(chunk_.output);
     AppendBreak(crlf_, chunk_.output);
-    if (sheet_.verbose_) Note(Written(), UnreadableNote(error));
+    if (sheet_.verbose_) Note(Written(), FieldNote(error), Hint(error));
   }
 
  private:

@@ -67,7 +67,7 @@ void ChunkWriter::WriteInOrder(const Chunk& chunk) {
     output_.Write(chunk.Output().substr(written, note.output_offset - written));
     output_.Flush();
     Message(
-        {names_[chunk.input], ":", std::to_string(lines_written_ + note.line), ": ", note.message});
+        {names_[chunk.input], ":", std::to_string(lines_written_ + note.line), ": ", note.Text()});
     written = note.output_offset;
   }
   output_.Write(chunk.Output().substr(written));

@@ -95,7 +95,7 @@ Run RunLikeTheTool(const Input& input) {
     if (first) run.output += computer->Preamble(chunk);
     first = false;
     run.output += chunk.Output();
-    for (const auto& note : chunk.notes) run.notes.push_back({lines + note.line, note.message});
+    for (const auto& note : chunk.notes) run.notes.push_back({lines + note.line, note.Text()});
     lines += chunk.lines;
     run.stopped = chunk.stopped;
     run.field_failed = run.field_failed || chunk.field_failed;
@@ -171,7 +171,9 @@ Run Expect(const Input& input) {
     try {
       result = Result(input, row, note);
     } catch (const CalcError& error) {
-      expected.notes.push_back({line, cli::FieldNote(error, sheet.delimiter_given, true)});
+      const cli::Chunk::Note note{0, line, cli::FieldNote(error),
+                                  cli::FieldHint(error, sheet.delimiter_given, true)};
+      expected.notes.push_back({line, note.Text()});
       if (!sheet.keep_going) {
         expected.stopped = true;
         return expected;
