@@ -166,14 +166,14 @@ Run Expect(const Input& input) {
       if (sheet.append) expected.output += std::string(text) + std::string(line_break);
       continue;
     }
-    std::string note;
+    std::string formula_note;
     std::string result;
     try {
-      result = Result(input, row, note);
+      result = Result(input, row, formula_note);
     } catch (const CalcError& error) {
-      const cli::Chunk::Note note{0, line, cli::FieldNote(error),
-                                  cli::FieldHint(error, sheet.delimiter_given, true)};
-      expected.notes.push_back({line, note.Text()});
+      const cli::Chunk::Note unreadable{0, line, cli::FieldNote(error),
+                                        cli::FieldHint(error, sheet.delimiter_given, true)};
+      expected.notes.push_back({line, unreadable.Text()});
       if (!sheet.keep_going) {
         expected.stopped = true;
         return expected;
@@ -181,7 +181,7 @@ Run Expect(const Input& input) {
       expected.field_failed = true;
       result = kErrorLine;
     }
-    if (!note.empty()) expected.notes.push_back({line, note});
+    if (!formula_note.empty()) expected.notes.push_back({line, formula_note});
     if (sheet.append) expected.output += std::string(text) + d;
     expected.output += result + std::string(line_break);
   }
