@@ -87,6 +87,11 @@ check_case "planned formula" 0 '0.333333333333333\n123456.78901\nerror\n-1.42857
 # and evaluated as text.
 check_case "formula evaluated as text" 0 '24\n46\nerror\n' '2,3\n4,5\n1\n' 'A1+B'
 check_case "notes of -v" 0 '0.5\nerror\n<stdin>:2: 被0除错误\n2\n' '1,2\n1,0\n4,2\n' -v 'A/B'
+# Several formulas that fail on one row leave a note each: memory that runs out between them drops
+# the row with the notes it had.
+check_case "notes of several formulas on one row" 0 \
+  '0.5,2\nerror,error\n<stdin>:2: formula 1: 被0除错误\n<stdin>:2: formula 2: 被0除错误\n' \
+  '1,2\n0,0\n' -v -e 'A/B' -e 'B/A'
 check_case "data file and formula file" 0 '1\n11\n8\n' '2,4.5\n' -f formula data -
 check_case "a field stops the run" 1 "3\n<stdin>:2: 'x' is not a valid floating point value.\n" \
   '1,2\nx\n3,4\n' 'A+B'
