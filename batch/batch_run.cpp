@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "batch/csv.h"
 #include "batch/split.h"
+#include "calc/errors.h"
+#include "calc/number_reading.h"
 #include "calc/number_text.h"
 #include "calc/text.h"
 
@@ -34,10 +37,30 @@ BatchRun::Row BatchRun::AppendResult(std::string& out) {
   return row;
 }
 
-ColumnsRun::ColumnsRun(const std::vector<std::string>& formulas, char separator)
-    : separator_(separator) {
+void RowValues::ReadNamed(std::string_view record, char delimiter, std::uint32_t named) {
+  constexpr std::size_t kShortField = 15;
+  count = 0;
+  short_values = 0;
+  CsvFields fields(record, delimiter);
+  for (std::string_view raw; (named >> count) != 0 && fields.Next(raw); ++count) {
+    values[count] = 0;
+    if (((named >> count) & 1U) == 0) continue;
+    const std::string_view text = fields.Text(unquoted);
+    if (text.size() <= kShortField) short_values |= 1U << count;
+    // A plain decimal is read where it stands, as in FieldCursor::NextValue.
+    if (text.empty() || ReadLeadingDecimal(text, values[count]) != text.size()) {
+      values[count] = ReadNumber(text);
+    }
+  }
+}
+
+ColumnsRun::ColumnsRun(const std::vector<std::string>& formulas, char separator, bool csv)
+    : separator_(separator), csv_(csv) {
   formulas_.reserve(formulas.size());
-  for (const std::string& formula : formulas) formulas_.emplace_back(formula);
+  for (const std::string& formula : formulas) {
+    formulas_.emplace_back(formula);
+    named_ |= NamedFields(formula);
+  }
 }
 
 void RunBatch(const std::vector<std::string>& input_lines, std::string_view formula,

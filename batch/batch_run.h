@@ -44,11 +44,17 @@ struct RowValues {
     }
   }
 
+  // Reads a CSV record (batch/csv.h), only the fields that `named` names (bit k: values[k]); the
+  // others count but are never read, and none is looked at after the last one named. Throws as
+  // Read.
+  void ReadNamed(std::string_view record, char delimiter, std::uint32_t named);
+
   std::span<const double> Values() const { return {values.data(), count}; }
 
   std::array<double, 26> values{};  // the first fields, those a letter can name
   std::size_t count = 0;
   std::uint32_t short_values = 0;  // bit k: values[k] was read from a text of at most 15 bytes
+  std::string unquoted;            // a field's text with its doubled quotes undone
 };
 
 // One batch run of one formula over rows given one at a time.
@@ -120,13 +126,20 @@ class OneFormulaRows {
 };
 
 // Several formulas over the same rows, whose fields are separated by any one byte: each row's
-// fields are read once for all of them.
+// fields are read once for all of them. With `csv` the rows are CSV records, of which only the
+// fields that the formulas name are read.
 class ColumnsRun {
  public:
-  ColumnsRun(const std::vector<std::string>& formulas, char separator);
+  ColumnsRun(const std::vector<std::string>& formulas, char separator, bool csv = false);
 
   // Reads the fields of a trimmed, non-blank row; throws as RowValues::Read.
-  void ReadRow(std::string_view row) { row_.Read(row, separator_); }
+  void ReadRow(std::string_view row) {
+    if (csv_) {
+      row_.ReadNamed(row, separator_, named_);
+    } else {
+      row_.Read(row, separator_);
+    }
+  }
 
   // The value of formula `column` for the row read last. Throws the formula engine's CalcError.
   double Evaluate(std::size_t column) {
@@ -146,6 +159,8 @@ class ColumnsRun {
  private:
   std::vector<CompiledFormula> formulas_;
   char separator_;
+  bool csv_;
+  std::uint32_t named_ = 0;  // the fields that a formula names
   RowValues row_;
 };
 

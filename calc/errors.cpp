@@ -52,8 +52,7 @@ constexpr std::size_t kMaxCharacterBytes = 4;
 
 ConversionError::ConversionError(std::string_view text)
     : CalcError(Quoted(text) + kNotANumber),
-      start_(text.size() > kQuotedBytes ? text.substr(0, kQuotedBytes * kMaxCharacterBytes)
-                                        : std::string_view()),
+      start_(text.substr(0, kQuotedBytes * kMaxCharacterBytes)),
       size_(text.size()),
       characters_(Utf16Length(text)) {}
 

@@ -43,11 +43,12 @@ class ConversionError : public CalcError {
   static std::string CutMessage(std::string_view start, std::size_t quoted, std::size_t length,
                                 std::string_view unit);
 
+  // The text's first bytes, enough for kQuotedBytes characters: all of a shorter text.
+  std::string_view Start() const { return start_; }
+
   static constexpr std::size_t kQuotedBytes = 200;
 
  private:
-  // The text's first bytes, enough for kQuotedBytes characters, when it is longer than
-  // kQuotedBytes bytes.
   std::string start_;
   std::size_t size_;
   std::size_t characters_;

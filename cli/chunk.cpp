@@ -13,8 +13,11 @@
 
 namespace batchcalc::cli {
 
-ChunkReader::ChunkReader(std::FILE* stream, std::size_t input, std::size_t size, Marks marks)
-    : stream_(stream), input_(input), size_(size), marks_(marks) {}
+ChunkReader::ChunkReader(std::FILE* stream, std::size_t input, std::size_t size, Marks marks,
+                         std::optional<char> csv_delimiter)
+    : stream_(stream), input_(input), size_(size), marks_(marks) {
+  if (csv_delimiter) records_.emplace(*csv_delimiter);
+}
 
 void ChunkReader::ReadBlock(Chunk& chunk) {
   const std::size_t wanted = chunk.begin + chunk.length + size_;
@@ -68,35 +71,87 @@ bool ChunkReader::Next(Chunk& chunk) {
   carried_.copy(chunk.storage.data() + chunk.begin, carried_.size());
   chunk.length = carried_.size();
   carried_.clear();
-  ReadThroughLineBreak(chunk, chunk.length);
+  const std::size_t carried = chunk.length;
   if (at_start_) {
+    // The mark goes before any row is looked for: it is no part of the text.
+    while (!at_end_ && chunk.length < kByteOrderMark.size()) ReadBlock(chunk);
     TakeMark(chunk);
-    // What was read may hold no line break of UTF-16.
-    if (encoding_ != TextEncoding::kBytes) {
-      // Twice the bytes: a chunk holds as many lines as its UTF-8 twin's, and the threads hand
-      // over as many chunks.
-      size_ *= 2;
-      ReadThroughLineBreak(chunk, 0);
-    }
+    // Twice the bytes: a chunk holds as many lines as its UTF-8 twin's, and the threads hand
+    // over as many chunks.
+    if (encoding_ != TextEncoding::kBytes) size_ *= 2;
+  }
+  std::size_t whole = 0;
+  if (records_) {
+    whole = ReadWholeRecords(chunk);
+  } else {
+    ReadThroughLineBreak(chunk, carried);
+    whole = EndOfLastLine(chunk.Text(), encoding_);
   }
   chunk.starts_input = at_start_;
   chunk.byte_order_mark = byte_order_mark_;
   at_start_ = false;
   if (chunk.length == 0) return false;
 
-  const std::size_t end = EndOfLastLine(chunk.Text(), encoding_);
-  if (!at_end_ && end < chunk.length) {
-    carried_.assign(chunk.Text().substr(end));
-    chunk.length = end;
+  if (!at_end_ && whole < chunk.length) {
+    carried_.assign(chunk.Text().substr(whole));
+    chunk.length = whole;
   }
   chunk.encoding = encoding_;
   chunk.input = input_;
   return true;
 }
 
+namespace {
+
+// Appends the code units of `utf16` (whole ones only) to `projected`, one byte each: the unit
+// below U+0080, 0x80 for any other.
+void ProjectUnits(std::string_view utf16, TextEncoding encoding, std::string& projected) {
+  const std::size_t low = encoding == TextEncoding::kUtf16Le ? 0 : 1;
+  for (std::size_t at = 0; at + 1 < utf16.size(); at += 2) {
+    const auto low_byte = static_cast<unsigned char>(utf16[at + low]);
+    const auto high_byte = static_cast<unsigned char>(utf16[at + 1 - low]);
+    projected += high_byte == 0 && low_byte < 0x80 ? static_cast<char>(low_byte) : '\x80';
+  }
+}
+
+}  // namespace
+
+std::size_t ChunkReader::ReadWholeRecords(Chunk& chunk) {
+  // Each byte is scanned once, however many blocks a record takes.
+  records_->Restart();
+  projected_.clear();
+  for (;;) {
+    std::string_view text = chunk.Text();
+    if (encoding_ != TextEncoding::kBytes) {
+      ProjectUnits(text.substr(2 * projected_.size()), encoding_, projected_);
+      text = projected_;
+    }
+    records_->Scan(text, at_end_);
+    const std::size_t whole = records_->LastRecordEnd(text);
+    if (whole != 0 || at_end_) return encoding_ == TextEncoding::kBytes ? whole : 2 * whole;
+    ReadBlock(chunk);
+  }
+}
+
 std::string FieldNote(const CalcError& error) {
   const auto* conversion = dynamic_cast<const ConversionError*>(&error);
   return WithFullStop(conversion != nullptr ? conversion->ShortMessage() : error.what());
+}
+
+std::string FieldHint(const CalcError& error, bool delimiter_given, bool csv) {
+  const auto* conversion = dynamic_cast<const ConversionError*>(&error);
+  if (conversion == nullptr) return {};
+  const std::string_view field = conversion->Start();
+  std::string hint;
+  if (!delimiter_given && field.find('\t') != std::string_view::npos) {
+    hint = "The fields seem to be separated by tabs: -d tab reads them.";
+  }
+  const std::size_t first = field.find_first_not_of(' ');
+  if (!csv && first != std::string_view::npos && field[first] == kQuote) {
+    hint += hint.empty() ? "" : " ";
+    hint += "A field in double quotes is read with --csv.";
+  }
+  return hint;
 }
 
 namespace {
@@ -119,6 +174,9 @@ class PlainRows : public OneFormulaRows, public ChunkRows<PlainRows> {
     CountLine();
     return OneFormulaRows::Start(line);
   }
+
+  // The plain run's fields are separated by commas, and no quote is read as one.
+  std::string Hint(const CalcError& error) const { return FieldHint(error, false, false); }
 
   void WriteResults() {
     constexpr std::size_t kRoom = kLineRoom + kFileLineBreak.text.size();

@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/csv.h"
 #include "calc/cache_span.h"
 #include "calc/errors.h"
 #include "cli/text_encoding.h"
@@ -27,9 +30,19 @@ inline constexpr std::size_t kReadAlignment = 64;
 struct alignas(kCacheSpan) Chunk {
   // Something to say on standard error once the output before it is written.
   struct Note {
+    Note(std::size_t offset, std::size_t line_number, std::string text, std::string advice = {})
+        : output_offset(offset),
+          line(line_number),
+          message(std::move(text)),
+          hint(std::move(advice)) {}
+
     std::size_t output_offset;
     std::size_t line;  // counted from 1 at the chunk's first line
     std::string message;
+    std::string hint;  // for a field that cannot be read, what would read it (FieldHint)
+
+    // What standard error shows: the message, then the hint.
+    std::string Text() const { return hint.empty() ? message : message + ' ' + hint; }
   };
 
   // Empties what computing writes, for a chunk read anew. The output's bytes stay as room for the
@@ -83,10 +96,12 @@ enum class Marks {
 
 // Cuts a stream into chunks of whole lines of about `size` bytes; a longer line makes a larger
 // chunk. A leading byte order mark is dropped; with a UTF-16 one the chunks hold UTF-16 lines,
-// cut after a LF code unit, which the computing threads decode.
+// cut after a LF code unit, which the computing threads decode. With `csv_delimiter` the chunks
+// are of whole CSV records instead, whose quoted fields may hold line breaks.
 class ChunkReader {
  public:
-  ChunkReader(std::FILE* stream, std::size_t input, std::size_t size, Marks marks = Marks::kUtf8);
+  ChunkReader(std::FILE* stream, std::size_t input, std::size_t size, Marks marks = Marks::kUtf8,
+              std::optional<char> csv_delimiter = std::nullopt);
 
   // Fills `chunk` with the next lines; false at the end of the stream.
   // Throws std::system_error when the stream cannot be read.
@@ -98,12 +113,18 @@ class ChunkReader {
   void ReadThroughLineBreak(Chunk& chunk, std::size_t searched);
   // Drops the byte order mark that begins the input, if any, and notes what it says.
   void TakeMark(Chunk& chunk);
+  // Reads until the chunk holds a whole CSV record, or the stream ends; where the last one ends.
+  std::size_t ReadWholeRecords(Chunk& chunk);
 
   std::FILE* stream_;
   std::size_t input_;
   std::size_t size_;
   Marks marks_;
   TextEncoding encoding_ = TextEncoding::kBytes;
+  std::optional<RecordCutter> records_;
+  // With --csv, the UTF-16 text read so far, one byte a code unit, for the cutter: the code unit
+  // itself below U+0080, 0x80 for any other, which is neither quote, delimiter nor blank.
+  std::string projected_;
   std::string carried_;  // the start of a line that the last block cut
   bool at_start_ = true;
   bool byte_order_mark_ = false;
@@ -117,6 +138,10 @@ void ComputeChunk(BatchRun& run, bool verbose, Chunk& chunk);
 
 // The note for a field that cannot be read, a long field cut short.
 std::string FieldNote(const CalcError& error);
+
+// What a field that is not a number suggests, empty when nothing: -d tab for a field with a tab
+// when no delimiter was given, --csv for a field in double quotes read without it.
+std::string FieldHint(const CalcError& error, bool delimiter_given, bool csv);
 
 // How the lines of chunks are computed. Every computing thread has a copy of its own, written on
 // every row, and so on cache lines of its own.

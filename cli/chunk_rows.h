@@ -16,7 +16,8 @@ namespace batchcalc::cli {
 // What every kind of the tool's rows does with the chunk it computes, as a kind of RunRows: counts
 // the chunk's lines, keeps notes on them, and stops at a field that cannot be read with a note
 // that says why. `Kind` derives from this and says how its output is written (Written, DropFrom,
-// Start, ReadFields, WriteResults, KeepsGoing, WriteUnreadable).
+// Start, ReadFields, WriteResults, KeepsGoing, WriteUnreadable) and what the note of a field that
+// cannot be read suggests (Hint, FieldHint with what its rows were read with).
 template <class Kind>
 class ChunkRows {
  public:
@@ -34,7 +35,8 @@ class ChunkRows {
   }
 
   void Stop(const CalcError& error, std::string_view /*row*/) {
-    Note(static_cast<const Kind&>(*this).Written(), FieldNote(error));
+    const Kind& kind = static_cast<const Kind&>(*this);
+    Note(kind.Written(), FieldNote(error), kind.Hint(error));
     chunk_.stopped = true;
   }
 
@@ -44,8 +46,8 @@ class ChunkRows {
 
   // A note on the line being computed, to be shown once the output before `output_offset` is
   // written.
-  void Note(std::size_t output_offset, std::string message) {
-    chunk_.notes.push_back({output_offset, chunk_.lines, std::move(message)});
+  void Note(std::size_t output_offset, std::string message, std::string hint = {}) {
+    chunk_.notes.push_back({output_offset, chunk_.lines, std::move(message), std::move(hint)});
   }
 
   // The notes of a row whose output was dropped from `written` on go with it.

@@ -38,8 +38,10 @@ std::unique_ptr<ChunkComputer> RowsComputerFor(const Options& options,
 }
 
 std::unique_ptr<const ChunkComputer> ComputerFor(const Options& options,
-                                                 const std::vector<std::string>& formulas) {
-  return std::make_unique<TextComputer>(RowsComputerFor(options, formulas), options.sheet.append);
+                                                 const std::vector<std::string>& formulas,
+                                                 std::optional<char> csv_delimiter) {
+  return std::make_unique<TextComputer>(RowsComputerFor(options, formulas), options.sheet.append,
+                                        csv_delimiter);
 }
 
 int Fail(std::string_view program_name, std::string_view why) {
@@ -77,8 +79,13 @@ int Main(const Shell& shell, const std::function<CommandLine()>& command_line) {
       if (!notice.empty()) Message({program_name, ": ", notice});
     }
     if (options.files.empty()) options.files.emplace_back("-");
-    return RunInputs(options.files, ComputerFor(options, formulas), output) ? kSuccess
-                                                                            : kFieldError;
+    const Sheet& sheet = options.sheet;
+    const std::optional<char> csv_delimiter =
+        sheet.csv ? std::optional<char>(sheet.delimiter) : std::nullopt;
+    return RunInputs(options.files, csv_delimiter, ComputerFor(options, formulas, csv_delimiter),
+                     output)
+               ? kSuccess
+               : kFieldError;
   } catch (const UsageError& error) {
     Message({program_name, ": ", error.what()});
     WriteStandard(stderr, NamedAs(kUsage, program_name));

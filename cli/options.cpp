@@ -32,6 +32,10 @@ constexpr char kHelp[] =
     "  -d, --delimiter CHAR     fields are separated by CHAR, not by commas; \"tab\" or \"\\t\" "
     "is\n"
     "                           the tab: -d tab\n"
+    "  -c, --csv                read the rows as spreadsheets write CSV: a field in double quotes\n"
+    "                           may hold the delimiter, \"\" for a quote and line breaks; only\n"
+    "                           the fields that a formula names are read, so text, dates and\n"
+    "                           money may stand in the others: -c -H -a `D*E` orders.csv\n"
     "  -H, --header             the first line of each FILE is a header, not computed; the\n"
     "                           output starts with one header line: -H `A+B`\n"
     "  -a, --append             write every line as read, then the delimiter and its results,\n"
@@ -107,12 +111,15 @@ Options ParseArguments(std::span<const std::string> args) {
       options.formulas.push_back({false, value("FORMULA")});
     } else if (arg == "-d" || arg == "--delimiter") {
       options.sheet.delimiter = ParseDelimiter(value("CHAR"));
+      options.sheet.delimiter_given = true;
     } else if (arg == "--decimals") {
       options.sheet.decimals = ParseDecimals(value("N"));
     } else if (arg == "-H" || arg == "--header") {
       options.sheet.header = true;
     } else if (arg == "-a" || arg == "--append") {
       options.sheet.append = true;
+    } else if (arg == "-c" || arg == "--csv") {
+      options.sheet.csv = true;
     } else if (arg == "-k" || arg == "--keep-going") {
       options.sheet.keep_going = true;
     } else if (arg == "-v" || arg == "--verbose") {

@@ -13,13 +13,15 @@ namespace batchcalc::cli {
 // own plain form: rows of comma-separated numbers in, one result line per row out.
 struct Sheet {
   char delimiter = ',';
-  bool header = false;          // -H: each input's first line is a header, never computed
-  bool append = false;          // -a: every line as read, then the results
-  std::optional<int> decimals;  // --decimals N: exactly N digits after the point
-  bool keep_going = false;      // -k: a field that is not a number makes its row "error"
+  bool header = false;           // -H: each input's first line is a header, never computed
+  bool append = false;           // -a: every line as read, then the results
+  std::optional<int> decimals;   // --decimals N: exactly N digits after the point
+  bool keep_going = false;       // -k: a field that is not a number makes its row "error"
+  bool csv = false;              // -c: rows are CSV records, quoted fields and all (batch/csv.h)
+  bool delimiter_given = false;  // -d was given
 
   bool IsPlain() const {
-    return delimiter == ',' && !header && !append && !decimals && !keep_going;
+    return delimiter == ',' && !header && !append && !decimals && !keep_going && !csv;
   }
 };
 

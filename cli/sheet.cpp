@@ -1,5 +1,6 @@
 #include "cli/sheet.h"
 
+#include "batch/csv.h"
 #include "batch/line_walker.h"
 #include "calc/errors.h"
 #include "calc/number_text.h"
@@ -28,6 +29,39 @@ void AppendBreak(bool crlf, std::string& out) {
   out += '\n';
 }
 
+// The rows of a chunk: its lines, or with --csv its records, whose quoted fields may hold line
+// breaks.
+class SheetRows {
+ public:
+  SheetRows(std::string_view text, const Sheet& sheet)
+      : lines_(text, kFileLineBreak.ends), records_(text, sheet.delimiter), csv_(sheet.csv) {}
+
+  // Sets `row` to the next row, without its LF; false once every row was given.
+  bool Next(std::string_view& row) {
+    if (!csv_) return lines_.Next(row);
+    return records_.Next(row, breaks_);
+  }
+
+  // The line breaks inside the last row's quotes.
+  std::size_t Breaks() const { return breaks_; }
+
+  // The last row is a record whose quotes never close.
+  bool Unclosed() const { return csv_ && records_.Unclosed(); }
+
+ private:
+  LineWalker lines_;
+  RecordWalker records_;
+  bool csv_;
+  std::size_t breaks_ = 0;
+};
+
+// A record whose quotes never close holds the rest of the input: it stops the run whatever -k
+// says.
+class UnclosedQuote : public CalcError {
+ public:
+  UnclosedQuote() : CalcError(kUnclosedQuoteMessage) {}
+};
+
 }  // namespace
 
 std::string QuotedName(std::string_view name, char delimiter) {
@@ -45,7 +79,7 @@ std::string QuotedName(std::string_view name, char delimiter) {
 
 SheetComputer::SheetComputer(const std::vector<std::string>& formulas, const Sheet& sheet,
                              bool verbose)
-    : run_(formulas, sheet.delimiter),
+    : run_(formulas, sheet.delimiter, sheet.csv),
       formulas_(std::make_shared<const std::vector<std::string>>(formulas)),
       sheet_(sheet),
       verbose_(verbose) {}
@@ -58,26 +92,36 @@ std::string SheetComputer::Preamble(const Chunk& first) const {
   std::string text;
   if (sheet_.append && first.byte_order_mark) text += kByteOrderMark;
   if (!sheet_.header) return text;
-  bool crlf = false;
+  SheetRows rows(first.Text(), sheet_);
+  std::string_view line;
+  rows.Next(line);
+  // A header whose quotes never close is no header: the run stops at it.
+  if (rows.Unclosed()) return text;
+  const SplitLine header = SplitBreak(line);
   if (sheet_.append) {
-    const std::string_view lines = first.Text();
-    const SplitLine header = SplitBreak(lines.substr(0, lines.find('\n')));
     text += header.text;
     text += sheet_.delimiter;
-    crlf = header.crlf;
   }
   for (std::size_t column = 0; column < formulas_->size(); ++column) {
     if (column > 0) text += sheet_.delimiter;
     text += QuotedName((*formulas_)[column], sheet_.delimiter);
   }
-  AppendBreak(crlf, text);
+  AppendBreak(sheet_.append && header.crlf, text);
   return text;
 }
 
-// Every line is appended to the chunk's output, which it takes empty.
+// Every row is appended to the chunk's output, which it takes empty. A record of several lines
+// counts them all, its notes naming the first.
 class SheetComputer::Rows : public ChunkRows<SheetComputer::Rows> {
  public:
-  Rows(SheetComputer& sheet, Chunk& chunk) : ChunkRows(chunk), sheet_(sheet) {}
+  Rows(SheetComputer& sheet, const SheetRows& rows, Chunk& chunk)
+      : ChunkRows(chunk), sheet_(sheet), rows_(rows) {}
+
+  // Counts the lines of the last row after its first, once the rows are run.
+  void CountLastLines() {
+    chunk_.lines += later_lines_;
+    later_lines_ = 0;
+  }
 
   std::size_t Written() const { return chunk_.output.size(); }
   void DropFrom(std::size_t written) {
@@ -86,7 +130,10 @@ class SheetComputer::Rows : public ChunkRows<SheetComputer::Rows> {
   }
 
   bool Start(std::string_view line) {
+    chunk_.lines += later_lines_;
+    later_lines_ = rows_.Breaks();
     CountLine();
+    unclosed_ = rows_.Unclosed();
     const SplitLine split = SplitBreak(line);
     text_ = split.text;
     // Only the delimiter's own character stays at the ends: a tab-separated row keeps its empty
@@ -103,7 +150,10 @@ class SheetComputer::Rows : public ChunkRows<SheetComputer::Rows> {
     return false;
   }
 
-  void ReadFields() { sheet_.run_.ReadRow(row_); }
+  void ReadFields() {
+    if (unclosed_) throw UnclosedQuote();
+    sheet_.run_.ReadRow(row_);
+  }
 
   void WriteResults() {
     sheet_.line_notes_.clear();
@@ -113,14 +163,18 @@ class SheetComputer::Rows : public ChunkRows<SheetComputer::Rows> {
     for (std::string& message : sheet_.line_notes_) Note(Written(), std::move(message));
   }
 
-  bool KeepsGoing() const { return sheet_.sheet_.keep_going; }
+  bool KeepsGoing() const { return sheet_.sheet_.keep_going && !unclosed_; }
+
+  std::string Hint(const CalcError& error) const {
+    return FieldHint(error, sheet_.sheet_.delimiter_given, sheet_.sheet_.csv);
+  }
 
   void WriteUnreadable(const CalcError& error) {
     chunk_.field_failed = true;
     WriteAppended();
     sheet_.AppendErrors(chunk_.output);
     AppendBreak(crlf_, chunk_.output);
-    if (sheet_.verbose_) Note(Written(), FieldNote(error));
+    if (sheet_.verbose_) Note(Written(), FieldNote(error), Hint(error));
   }
 
  private:
@@ -132,19 +186,31 @@ class SheetComputer::Rows : public ChunkRows<SheetComputer::Rows> {
   }
 
   SheetComputer& sheet_;
-  std::string_view text_;  // the line without its break
-  std::string_view row_;   // its fields
-  bool crlf_ = false;      // the output line ends with CR LF
+  const SheetRows& rows_;
+  std::size_t later_lines_ = 0;  // the lines of the last row after its first
+  bool unclosed_ = false;        // the row's quotes never close
+  std::string_view text_;        // the line without its break
+  std::string_view row_;         // its fields
+  bool crlf_ = false;            // the output line ends with CR LF
 };
 
 void SheetComputer::Compute(Chunk& chunk) {
   chunk.ClearResults();
   chunk.output.clear();
-  LineWalker lines(chunk.Text(), kFileLineBreak.ends);
-  Rows rows(*this, chunk);
+  SheetRows rows(chunk.Text(), sheet_);
   std::string_view header;
-  if (sheet_.header && chunk.starts_input && lines.Next(header)) ++chunk.lines;
-  rows.Run(lines);
+  if (sheet_.header && chunk.starts_input && rows.Next(header)) {
+    chunk.lines += 1 + rows.Breaks();
+    // The run stops at a header whose quotes never close, before any row.
+    if (rows.Unclosed()) {
+      chunk.notes.push_back({0, 1, kUnclosedQuoteMessage});
+      chunk.stopped = true;
+      return;
+    }
+  }
+  Rows computed(*this, rows, chunk);
+  computed.Run(rows);
+  computed.CountLastLines();
   chunk.output_length = chunk.output.size();
 }
 

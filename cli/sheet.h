@@ -42,6 +42,10 @@ class SheetComputer : public ChunkComputer {
   std::vector<std::string> line_notes_;  // the notes of the line being computed
 };
 
+// The note for a CSV record whose quotes never close, at the line where the record begins.
+inline constexpr char kUnclosedQuoteMessage[] =
+    "A double quote opens a field here that never closes: the rest of the input is that field.";
+
 // A header's name as RFC 4180 writes a field: in double quotes, each inner one doubled, when it
 // holds the delimiter, a double quote or a line break. ("B*C", ',') -> "B*C";
 // ("A,B", ',') -> "\"A,B\"".

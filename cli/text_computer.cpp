@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "batch/csv.h"
+
 namespace batchcalc::cli {
 
 namespace {
@@ -48,11 +50,23 @@ Refusal DecodeLines(Chunk& chunk) {
 
 }  // namespace
 
-TextComputer::TextComputer(std::unique_ptr<ChunkComputer> rows, bool append)
-    : rows_(std::move(rows)), append_(append) {}
+TextComputer::TextComputer(std::unique_ptr<ChunkComputer> rows, bool append,
+                           std::optional<char> csv_delimiter)
+    : rows_(std::move(rows)), append_(append), csv_delimiter_(csv_delimiter) {}
 
 std::unique_ptr<ChunkComputer> TextComputer::Copy() const {
-  return std::make_unique<TextComputer>(rows_->Copy(), append_);
+  return std::make_unique<TextComputer>(rows_->Copy(), append_, csv_delimiter_);
+}
+
+std::size_t TextComputer::RowsBefore(std::string_view text, std::size_t at) const {
+  const std::string_view before = text.substr(0, at);
+  if (csv_delimiter_) {
+    RecordCutter records(*csv_delimiter_);
+    records.Scan(before, false);
+    return records.LastRecordEnd(before);
+  }
+  const std::size_t line_break = before.rfind('\n');
+  return line_break == std::string_view::npos ? 0 : line_break + 1;
 }
 
 TextEncoding TextComputer::OutputEncoding(const Chunk& chunk) const {
@@ -78,9 +92,7 @@ void TextComputer::Compute(Chunk& chunk) {
   const bool refused = refusal.at != std::string_view::npos;
   if (refused) {
     // The lines before the refused one are computed; the chunk ends where that line begins.
-    const std::size_t line_break =
-        refusal.at == 0 ? std::string_view::npos : chunk.Text().rfind('\n', refusal.at - 1);
-    chunk.length = line_break == std::string_view::npos ? 0 : line_break + 1;
+    chunk.length = RowsBefore(chunk.Text(), refusal.at);
   }
   rows_->Compute(chunk);
   if (refused && !chunk.stopped && !chunk.failure) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/chunk.h"
 
@@ -18,7 +20,9 @@ namespace batchcalc::cli {
 // one byte per character (FindRefusedNul), or, in a UTF-16 output, a line that is not UTF-8.
 class TextComputer : public ChunkComputer {
  public:
-  TextComputer(std::unique_ptr<ChunkComputer> rows, bool append);
+  // With `csv_delimiter` the rows are CSV records, which a refused line cuts before its record.
+  TextComputer(std::unique_ptr<ChunkComputer> rows, bool append,
+               std::optional<char> csv_delimiter = std::nullopt);
 
   std::unique_ptr<ChunkComputer> Copy() const override;
   void Compute(Chunk& chunk) override;
@@ -29,8 +33,12 @@ class TextComputer : public ChunkComputer {
   // Writes the chunk's output in `encoding`, its notes where they were.
   static void EncodeOutput(TextEncoding encoding, Chunk& chunk);
 
+  // How many bytes of the text are the rows before the one that holds text[at].
+  std::size_t RowsBefore(std::string_view text, std::size_t at) const;
+
   std::unique_ptr<ChunkComputer> rows_;
   bool append_;
+  std::optional<char> csv_delimiter_;
 };
 
 }  // namespace batchcalc::cli

@@ -70,8 +70,8 @@ void ChunkWriter::WriteInOrder(const Chunk& chunk) {
       output_.Write(chunk.Output().substr(written, note.output_offset - written));
       std::array<char, std::numeric_limits<std::size_t>::digits10 + 1> number;
       const auto end = std::to_chars(number.begin(), number.end(), lines_written_ + note.line).ptr;
-      notes_.Write(
-          {names_[chunk.input], ":", std::string_view(number.data(), end), ": ", note.message});
+      notes_.Write({names_[chunk.input], ":", std::string_view(number.data(), end), ": ",
+                    note.message, note.hint.empty() ? "" : " ", note.hint});
       written = note.output_offset;
     }
     output_.Write(chunk.Output().substr(written));

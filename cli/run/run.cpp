@@ -23,9 +23,10 @@ std::vector<std::string> DisplayNames(const std::vector<std::string>& files) {
 // Reads the inputs into the pipeline and hands what it computed to the writer, oldest first.
 class Runner {
  public:
-  Runner(const std::vector<std::string>& files, std::unique_ptr<const ChunkComputer> computer,
-         Output& output)
+  Runner(const std::vector<std::string>& files, std::optional<char> csv_delimiter,
+         std::unique_ptr<const ChunkComputer> computer, Output& output)
       : files_(files),
+        csv_delimiter_(csv_delimiter),
         placed_file_(PlacedOutput::OfStandardOutput()),
         pipeline_(std::move(computer), UsableCores()),
         writer_(DisplayNames(files), output, placed_file_.get(), pipeline_) {}
@@ -55,7 +56,7 @@ class Runner {
  private:
   void ReadInput(std::size_t index) {
     const Input input(files_[index]);
-    ChunkReader reader(input.Stream(), index, kChunkSize, Marks::kUtf8AndUtf16);
+    ChunkReader reader(input.Stream(), index, kChunkSize, Marks::kUtf8AndUtf16, csv_delimiter_);
     for (;;) {
       std::unique_ptr<Chunk> chunk = pipeline_.NewChunk();
       try {
@@ -72,18 +73,19 @@ class Runner {
   }
 
   const std::vector<std::string>& files_;
+  const std::optional<char> csv_delimiter_;
+  std::optional<TextEncoding> first_encoding_;  // of the first lines read, which -a keeps
   // Declared before the pipeline, whose threads write it until the pipeline is gone.
   const std::unique_ptr<const PlacedOutput> placed_file_;
   ChunkPipeline pipeline_;
   ChunkWriter writer_;
-  std::optional<TextEncoding> first_encoding_;  // of the first lines read, which -a keeps
 };
 
 }  // namespace
 
-bool RunInputs(const std::vector<std::string>& files, std::unique_ptr<const ChunkComputer> computer,
-               Output& output) {
-  return Runner(files, std::move(computer), output).RunToTheEnd();
+bool RunInputs(const std::vector<std::string>& files, std::optional<char> csv_delimiter,
+               std::unique_ptr<const ChunkComputer> computer, Output& output) {
+  return Runner(files, csv_delimiter, std::move(computer), output).RunToTheEnd();
 }
 
 }  // namespace batchcalc::cli

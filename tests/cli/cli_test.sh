@@ -234,6 +234,95 @@ check "-k over several files" 1 '3\n11\nerror\n3\n' "bad:2: 'x' is not a valid f
   -k -v 'A+B' data bad data
 
 
+# --csv: records as spreadsheets write them, -a writing each record as read, every byte of it.
+check "-c, quotes around numbers" 0 '"10","2",12\n' '' '"10","2"\n' -c -a 'A+B'
+check "--csv, a doubled quote" 0 '"a""b",3,3\n' '' '"a""b",3\n' --csv -a 'B'
+check "-c, a quoted delimiter" 0 '"1,5",2,2\n' '' '"1,5",2\n' -c -a 'B'
+check "-c, a quoted CR LF" 0 '"x\r\ny",4,4\r\n"",5,5\r\n' '' '"x\r\ny",4\r\n"",5\r\n' -c -a 'B'
+check "-c, a quote that never closes" 1 '1,2,1\n' \
+  '<stdin>:2: A double quote opens a field here that never closes: the rest of the input is that field.\n' \
+  '1,2\n3,"x\n4,5\n' -c -a 'A'
+check "-c, empty fields not named" 0 ',,3,3\n' '' ',,3\n' -c -a 'C'
+check "-c, an empty field named" 1 '' "<stdin>:1: '' is not a valid floating point value.\n" '1,,3\n' -c 'B'
+check "-c -k, an empty quoted field named" 1 '1,"",3,error\n' '' '1,"",3\n' -c -k -a 'B'
+check "-c, spaces around quotes" 0 ' "10" , "2" ,20\n' '' ' "10" , "2" \n' -c -a 'A*B'
+check "-c, a field beyond Z" 0 "$(seq -s, 1 26),\"x, y\",27\n" '' "$(seq -s, 1 26),\"x, y\"\n" -c -a 'Z+A'
+check "-c, a record shorter than the formula names" 0 '1,2,error\n' '<stdin>:1: 表达式含有未知参数C\n' \
+  '1,2\n' -c -a -v 'C'
+check "-c, text, dates, percents and money pass" 0 'A-1,"Smith, John",2024-01-15,13.00%,"1,234.50",¥9,3,3,9\n' '' \
+  'A-1,"Smith, John",2024-01-15,13.00%,"1,234.50",¥9,3,3\n' -c -a 'G*H'
+check "-c, a named field that is text" 1 '1,1,2\n' "<stdin>:2: 'Smith, John' is not a valid floating point value.\n" \
+  '1,1\n"Smith, John",1\n' -c -a 'A+B'
+check "-c, lines count from each record's first line" 1 '"a\nb",1,1\n' \
+  "<stdin>:3: 'x' is not a valid floating point value.\n" '"a\nb",1\n"c",x\n' -c -a 'B'
+check "-c -H, a quoted header with a line break" 0 '"h\n1",h2,A+B\n1,2,3\n' '' '"h\n1",h2\n1,2\n' -c -H -a 'A+B'
+check "-c -H, a header whose quote never closes" 1 '' \
+  '<stdin>:1: A double quote opens a field here that never closes: the rest of the input is that field.\n' \
+  '"h\n1,2\n' -c -H 'A'
+check "-c -d tab, a quoted tab" 0 '"1\t2"\t3\t3\n' '' '"1\t2"\t3\n' -c -d tab -a 'B'
+check "-c -d ;, a quoted semicolon and comma" 0 '"x;y";"3,5";3;3\n' '' '"x;y";"3,5";3\n' -c -d ';' -a 'C'
+check "-c --decimals, two formulas" 0 '"1.005",2,1.01,2.01\n' '' '"1.005",2\n' -c -a --decimals 2 -e A -e A*B
+check "-c, a byte order mark" 0 '\xef\xbb\xbf"1",2,3\n' '' '\xef\xbb\xbf"1",2\n' -c -a 'A+B'
+check "-c, values as they would show" 0 '0\n' '' '1234567890123456,1234567890123455\n' -c 'A-B'
+
+# A field that cannot be read says what would read it, on standard error only.
+check "a tab in a field names -d tab" 1 '' \
+  "<stdin>:1: '1\t2' is not a valid floating point value. The fields seem to be separated by tabs: -d tab reads them.\n" \
+  '1\t2\n' 'A'
+check "a tab in a field under -a names -d tab" 1 '' \
+  "<stdin>:1: 'x\t2' is not a valid floating point value. The fields seem to be separated by tabs: -d tab reads them.\n" \
+  'x\t2\n' -a 'A'
+check "with -d no tab hint" 1 '' "<stdin>:1: '1\t2' is not a valid floating point value.\n" '1\t2;3\n' -d ';' 'A'
+check "a quoted field names --csv" 1 '' \
+  "<stdin>:1: '\"10\"' is not a valid floating point value. A field in double quotes is read with --csv.\n" \
+  '"10",2\n' 'A+B'
+check "a quoted field under -k -v names --csv" 1 'error\n' \
+  "<stdin>:1: '\"a\"' is not a valid floating point value. A field in double quotes is read with --csv.\n" \
+  ' "a",2\n' -k -v 'A+B'
+check "with --csv no quote hint" 1 '' "<stdin>:1: 'a' is not a valid floating point value.\n" '"a",2\n' -c 'A+B'
+
+# Files that LibreOffice Calc wrote (tests/cli/calc_sheets: orders.fods converted with
+# soffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1', 59 and 9 for the
+# semicolon and the tab): text, a date, a percent, money, a note with a quote and a line break.
+calc_sheets=$(dirname "${BASH_SOURCE[0]}")/calc_sheets
+cp "$calc_sheets"/orders_*.csv "$work"
+orders_rows() { # DELIMITER RESULTS...: the sheet's rows after its header, with their results
+  local d=$1
+  printf '%s' "\"A-001\"$d\"Smith, John\"${d}2024-01-15${d}3${d}4.5${d}13.00%${d}"
+  [ "$d" = , ] && printf '"1,234.50"' || printf '1,234.50'
+  printf '%s' "$d\"say \"\"hi\"\"; then\\ncall back\"$d$2\\n"
+  printf '%s' "\"A-002\"$d\"王五\"${d}2024-01-16${d}2${d}10${d}0.00%${d}20.00$d\"\\ttab\\tinside, and a comma\"$d$3\\n"
+  printf '%s' "\"A-003\"$d\"\"\"Quoted\"\" Ltd.\"${d}2024-01-17${d}1234567890123456${d}0.1$d$d$d\"x;y\"$d$4\\n"
+}
+orders_header() { printf '"订单号"%s"客户"%s"日期"%s"数量"%s"单价"%s"折扣"%s"金额"%s"备注"%s' "$1" "$1" "$1" "$1" "$1" "$1" "$1" "$1"; }
+check "Calc's comma CSV" 0 "$(orders_header ,)D*E\n$(orders_rows , 13.5 20 123456789012346)" '' '' \
+  -c -H -a 'D*E' orders_comma.csv
+check "Calc's semicolon CSV" 0 "$(orders_header ';')D*E\n$(orders_rows ';' 13.5 20 123456789012346)" '' '' \
+  --csv -H -a -d ';' 'D*E' orders_semicolon.csv
+check "Calc's tab CSV, two formulas" 0 \
+  "$(orders_header '\t')D*E\tD-E\n$(orders_rows '\t' '13.5\t-1.5' '20\t-8' '123456789012346\t1.23456789012346E15')" \
+  '' '' -c -H -a -d tab -e 'D*E' -e 'D-E' orders_tab.csv
+check "Calc's CSV without -a" 0 'D*E\n13.5\n20\n123456789012346\n' '' '' -c -H 'D*E' orders_comma.csv
+
+# Records with quoted line breaks across many chunks, on every core, through a pipe and a file.
+awk 'BEGIN { for (i = 1; i <= 40000; i++) printf "%d,\"name, %d\nsaid \"\"hi\"\"\",%d\r\n", i, i, i % 7 }' \
+  > "$work/records.csv"
+awk 'BEGIN { RS = "\r\n"; ORS = "" } { split($0, f, ","); printf "%s,%d\r\n", $0, f[1] + f[4] }' \
+  "$work/records.csv" > "$work/records_want"
+for source in pipe file; do
+  if [ $source = pipe ]; then
+    (cd "$work" && "${tool[@]}" -c -a 'A+C' < records.csv > records_out 2> records_err)
+  else
+    (cd "$work" && "${tool[@]}" -c -a 'A+C' records.csv > records_out 2> records_err)
+  fi
+  status=$?
+  drop_wine_diagnostics "$work/records_err"
+  checks=$((checks + 1))
+  if [ $status -ne 0 ] || ! cmp -s "$work/records_out" "$work/records_want" || [ -s "$work/records_err" ]; then
+    failures=$((failures + 1)); echo "FAIL -c -a, records across chunks through a $source: status $status"
+  fi
+done
+
 # A field quoted in a message is cut to its first 200 bytes, with its length.
 long_field=$(printf '7%.0s' $(seq 1 300))x
 check "long field cut in the message" 1 '1\n' \

@@ -174,6 +174,11 @@ check "a lone low surrogate, BE" 1 '1\n' "sheet.txt:2: not UTF-16 text: a lone s
 check "a lone surrogate under -k is no field: the run stops" 1 'error\n' \
   "sheet.txt:2: not UTF-16 text: a lone surrogate 0xD800\n" '\xff\xfex\0\n\0\x00\xd8\n\x003\0\n\x00' -k 'A'
 
+# With --csv the run stops before the record of a lone surrogate, not inside its quotes.
+check "--csv, a lone surrogate on a record's second line" 1 '3\n' \
+  "sheet.txt:2: not UTF-16 text: a lone surrogate 0xD800\n" \
+  '\xff\xfe1\0,\x002\0\n\x003\0,\0"\0x\0\n\0y\0\x00\xd8"\0\n\0' -c 'A+B'
+
 # NUL bytes without a mark: UTF-16 saved without it, or no text at all, are refused at the first
 # line that shows it; a NUL between other bytes of a field is that field's, as it always was.
 check "UTF-16 LE without its mark" 1 '' \
@@ -211,6 +216,23 @@ checks=$((checks + 1))
 # Several inputs: without -a the output is UTF-8; with -a it takes the first input's encoding and
 # mark, and the lines of the others are converted to it.
 printf '1,2\n' | to_utf16 le > le
+# --csv over UTF-16: the records of the CSV tests (quotes, doubled quotes, a quoted delimiter, a
+# quoted CR LF, empty fields, blanks around quotes, a field beyond Z, a record shorter than the
+# formula names), as their UTF-8 twins; a record's line breaks and its quote that never closes,
+# across many chunks, where the reading thread finds the records' ends in UTF-16.
+printf '%b' 'id,名字,A,B\r\n1,"10",2,"x"\r\n2,"a""b",3,4\r\n3,"1,5",4,5\r\n4,"多\r\n行",5,6\r\n5,,6,7\r\n6, "7" , 8 ,"9"\r\n7,"𠀀, 😀",8\r\n' > records
+twin "--csv records" records -c -H -a -k -v -e 'C+D' -e 'A*C'
+printf '%b' "$(seq -s, 1 26),\"beyond Z\"\n" > beyond
+twin "--csv, a field beyond Z" beyond -c -a 'Z*A'
+printf '%b' '1,2\n"a;b";x\n' > semicolons
+twin "--csv -d ;" semicolons -c -a -d ';' -k 'A+B'
+awk 'BEGIN {
+  for (i = 1; i <= 30000; i++) printf "%d,\"名 %d\n说 \"\"%d\"\"\",%d\n", i, i, i, i % 7
+  print "30001,\"never closes\n1,2"
+}' > records_many
+twin "--csv, records across chunks" records_many -c -a 'A+C'
+twin "--csv, records across chunks, the plain output" records_many -c -v 'A+C'
+
 printf '3,4\n' | to_utf16 be > be
 printf '5,6\n' > utf8
 printf '\xca\xfd,7\n' > gbk

@@ -59,6 +59,17 @@ case $target in
     done < <(literals "$tests/batch/batch_run_test.cpp")
     seed '\x9f\x10\x02A*B\nA/B\nA,B\n\xef\xbb\xbf\xca\xfd\t\xb5\xa5\r\n2\t1.005\r\n\r\n\t\r\nx\t1\r\n4\t0\r\n1e20\t1'
     ;;
+  csv_differential_fuzz)
+    # Header: the options and the chunk size less one; then the formula and the data. The records
+    # of the CSV tests under each delimiter and -H -a -k, and the files that Calc wrote.
+    while IFS= read -r text; do
+      for options in '\x00' '\x03' '\x04' '\x10' '\x27'; do seed "$options\x05A+B\n$text"; done
+    done < <(literals "$tests/batch/csv_test.cpp")
+    for sheet in "$tests"/cli/calc_sheets/*.csv; do
+      { printf '\x03\x20D*E+F\n'; cat "$sheet"; } > "$out/seed-$count"
+      count=$((count + 1))
+    done
+    ;;
   *)
     echo "seed_corpus.sh: unknown target $target" >&2
     exit 2

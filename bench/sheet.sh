@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Times batchcalc --csv -H -a 'D*E' on a realistic order sheet (bench/generate_sheet.py: an id, a
+# name in quotes when it holds a comma, a date, a quantity, a price, a free-text note) against
+# DuckDB and Polars writing the same records with the same new column, and against batchcalc's
+# plain run over the sheet's two numbers alone (A*B over numbers.csv). Every program writes a file
+# on the same disk; paired rounds, each running every program once in a rotating order
+# (bench/timed.py); medians of wall-clock and processor time and the peak memory. Before timing,
+# each peer's records are checked to be batchcalc's byte for byte, and its values to be
+# batchcalc's to within a unit in the 15th digit (it prints the shortest text of its double).
+# By hand only; it takes minutes.
+# usage: bench/sheet.sh [ROUNDS] [RECORDS]
+#   BENCH_DATA=DIR   where the inputs and outputs are written (default /tmp/batchcalc-sheet)
+#   BENCH_CORE=N     the core of the one-core runs (default 0)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-7}
+records=${2:-10000000}
+data=${BENCH_DATA:-/tmp/batchcalc-sheet}
+cores=$(nproc)
+core=${BENCH_CORE:-0}
+
+scripts/setup bench > /dev/null
+bench/build.sh batchcalc
+mkdir -p "$data"
+# The releases that bench/compare.sh pins, Polars' build for this platform a package of its own.
+[ -f "$data/package.json" ] || echo '{"private": true}' > "$data/package.json"
+npm install --prefix "$data" --no-audit --no-fund --loglevel=error -E @duckdb/node-api@1.5.6-r.1 \
+  nodejs-polars@0.25.2 nodejs-polars-linux-x64-gnu@0.25.2
+export NODE_PATH=$data/node_modules
+[ -s "$data/sheet.csv" ] && [ "$(($(wc -l < "$data/sheet.csv") - 1))" -eq "$records" ] ||
+  bench/generate_sheet.py "$data" "$records"
+
+tool="build-bench/batchcalc --csv -H -a D*E $data/sheet.csv"
+declare -A commands=(
+  [batchcalc-1]="taskset -c $core $tool > $data/one.out"
+  [batchcalc-plain-1]="taskset -c $core build-bench/batchcalc A*B $data/numbers.csv > $data/plain.out"
+  [batchcalc-$cores]="$tool > $data/every.out"
+)
+for engine in duckdb polars; do
+  for threads in 1 "$cores"; do
+    commands[$engine-$threads]="node bench/sheet_peers.mjs $engine $threads $data/sheet.csv $data/$engine.out"
+  done
+done
+
+# The records without their last field, and that field, the new column.
+records_of() { sed 's/,[^,]*$//' "$1"; }
+values_of() { sed 's/.*,//' "$1"; }
+eval "$tool" > "$data/batchcalc.out"
+values_of "$data/batchcalc.out" > "$data/batchcalc.values"
+for engine in duckdb polars; do
+  for threads in 1 "$cores"; do
+    eval "${commands[$engine-$threads]}"
+    records_of "$data/$engine.out" | cmp -s - <(records_of "$data/batchcalc.out") ||
+      { echo "$engine on $threads threads writes other records than batchcalc" >&2; exit 1; }
+    values_of "$data/$engine.out" | paste -d, - "$data/batchcalc.values" | mawk -F, '
+      function abs(x) { return x < 0 ? -x : x }
+      NR > 1 { d = abs($1 - $2); m = abs($1) > abs($2) ? abs($1) : abs($2)
+        if (d > 1e-14 * m) { print "line " NR ": " $0; exit 1 } }' >&2 ||
+      { echo "$engine on $threads threads gives other values than batchcalc" >&2; exit 1; }
+  done
+done
+rm -f "$data/batchcalc.out" "$data/batchcalc.values"
+
+declare -A times cpu memory
+names=("${!commands[@]}")
+for ((round = 0; round < rounds; round++)); do
+  for ((i = 0; i < ${#names[@]}; i++)); do
+    name=${names[$(((i + round) % ${#names[@]}))]}
+    read -r wall used peak < <(bench/timed.py "${commands[$name]}")
+    times[$name]+="$wall "
+    cpu[$name]+="$used "
+    memory[$name]=$peak
+  done
+done
+rm -f "$data"/*.out
+
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+declare -A wall
+for name in "${names[@]}"; do wall[$name]=$(median ${times[$name]}); done
+every=${wall[batchcalc-$cores]}
+echo "### The order sheet: $records records, $(du -m "$data/sheet.csv" | cut -f1) MB, $cores cores, load $(uptime | sed 's/.*load average: //')"
+echo
+echo "| program | median s | processor s | batchcalc on $cores cores is faster by | peak MiB |"
+echo "|---|---|---|---|---|"
+for name in batchcalc-plain-1 batchcalc-1 "batchcalc-$cores" duckdb-1 "duckdb-$cores" polars-1 "polars-$cores"; do
+  echo "| $name | ${wall[$name]} | $(median ${cpu[$name]}) | $(ratio "${wall[$name]}" "$every")x | $(awk -v k="${memory[$name]}" 'BEGIN { printf "%.1f", k / 1024 }') |"
+done
+echo
+echo "One core: --csv -H -a over the sheet takes $(ratio "${wall[batchcalc-1]}" "${wall[batchcalc-plain-1]}")x the plain run over its two numbers alone" \
+  "(processor time $(ratio "$(median ${cpu[batchcalc-1]})" "$(median ${cpu[batchcalc-plain-1]})")x)."
