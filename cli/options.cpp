@@ -52,8 +52,8 @@ constexpr char kHelp[] =
     "\n"
     "A file from Excel: batchcalc -H -a -d tab --decimals 2 `B*C` prices.txt\n"
     "A formula that starts with \"-\" follows \"--\": batchcalc -- -A+B data.csv\n"
-    "Exit status: 0 when every row was read, 1 when a field was not a number, 2 for a usage "
-    "error,\n"
+    "Exit status: 0 when every row was read, 1 when a field was not a number or a line was no\n"
+    "text (NUL bytes, broken UTF-16, a quote that never closes with -c), 2 for a usage error,\n"
     "a file that could not be read or written, or memory that ran out.\n";
 
 // More decimals would only write zeros after a result's significant digits.
