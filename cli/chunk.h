@@ -102,9 +102,11 @@ struct alignas(kCacheSpan) Chunk {
   std::string converted;
 
  private:
+  // Those of the last use that were not taken again go: no more are kept than a use made.
   void KeepMessageRoom() noexcept {
+    spare_messages.clear();
     try {
-      spare_messages.reserve(spare_messages.size() + notes.size());
+      spare_messages.reserve(notes.size());
     } catch (const std::bad_alloc&) {
       return;  // no room to keep them: they are freed
     }
