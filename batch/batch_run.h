@@ -95,7 +95,14 @@ class BatchRun {
 
   // The message of the row that gave "error", made from its values: only for the last line
   // computed, before the next. A run that shows no message spends nothing on it.
-  std::string LastError() { return formula_.ErrorMessage(row_.Values(), row_.short_values); }
+  std::string LastError() {
+    std::string message;
+    AppendLastError(message);
+    return message;
+  }
+  void AppendLastError(std::string& out) {
+    formula_.AppendErrorMessage(row_.Values(), row_.short_values, out);
+  }
 
  private:
   CompiledFormula formula_;

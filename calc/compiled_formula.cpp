@@ -206,9 +206,16 @@ double CompiledFormula::Evaluate(std::span<const double> values, std::uint32_t s
 
 std::string CompiledFormula::ErrorMessage(std::span<const double> values,
                                           std::uint32_t short_values) {
+  std::string message;
+  AppendErrorMessage(values, short_values, message);
+  return message;
+}
+
+void CompiledFormula::AppendErrorMessage(std::span<const double> values, std::uint32_t short_values,
+                                         std::string& out) {
   std::string detail;
   const Failure failure = FindFailure(values, short_values, detail);
-  return FailureMessage(failure, detail);
+  AppendFailureMessage(failure, detail, out);
 }
 
 // A row without a value for some letter fails before anything else is looked at.

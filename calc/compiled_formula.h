@@ -28,8 +28,10 @@ class CompiledFormula {
   // message is then ErrorMessage for the same values, made only where it is shown.
   bool TryEvaluate(std::span<const double> values, std::uint32_t short_values, double& result);
 
-  // The message of the error that Evaluate throws for these values.
+  // The message of the error that Evaluate throws for these values, or appended to `out`.
   std::string ErrorMessage(std::span<const double> values, std::uint32_t short_values);
+  void AppendErrorMessage(std::span<const double> values, std::uint32_t short_values,
+                          std::string& out);
 
   // True when rows take the planned steps rather than the text.
   bool Planned() const { return plan_->planned; }

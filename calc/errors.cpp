@@ -48,6 +48,13 @@ std::string_view FirstCharacters(std::string_view text, std::size_t units) {
 // A UTF-8 character takes at most 4 bytes.
 constexpr std::size_t kMaxCharacterBytes = 4;
 
+// Room is made at once: a message made again in the room of the last one never grows twice.
+void AppendQuoting(std::string_view message, std::string_view detail, std::string& out) {
+  out.reserve(out.size() + message.size() + detail.size());
+  out += message;
+  out += detail;
+}
+
 }  // namespace
 
 ConversionError::ConversionError(std::string_view text)
@@ -75,23 +82,34 @@ std::string ConversionError::CutMessage(std::string_view start, std::size_t quot
 OverflowError::OverflowError() : CalcError(kOverflowMessage) {}
 
 std::string FailureMessage(Failure failure, std::string_view detail) {
+  std::string message;
+  AppendFailureMessage(failure, detail, message);
+  return message;
+}
+
+void AppendFailureMessage(Failure failure, std::string_view detail, std::string& out) {
   switch (failure) {
     case Failure::kUnknownVariable:
-      return kUnknownVariableMessage + std::string(detail);
+      AppendQuoting(kUnknownVariableMessage, detail, out);
+      return;
     case Failure::kUnbalancedBrackets:
-      return kUnbalancedBracketsMessage + std::string(detail);
+      AppendQuoting(kUnbalancedBracketsMessage, detail, out);
+      return;
     case Failure::kOperatorCount:
-      return kOperatorCountMessage + std::string(detail);
+      AppendQuoting(kOperatorCountMessage, detail, out);
+      return;
     case Failure::kNotANumber:
-      return ConversionError(detail).what();
+      out += ConversionError(detail).what();
+      return;
     case Failure::kDivisionByZero:
-      return kDivisionByZeroMessage;
+      out += kDivisionByZeroMessage;
+      return;
     case Failure::kOverflow:
-      return kOverflowMessage;
+      out += kOverflowMessage;
+      return;
     case Failure::kNone:
-      break;
+      return;
   }
-  return {};
 }
 
 void ThrowFailure(Failure failure, std::string_view detail) {

@@ -75,6 +75,7 @@ enum class Failure : std::uint8_t {
 // The message of the error that `failure` stands for, quoting `detail` where it has one:
 // FailureMessage(Failure::kOperatorCount, "1+") -> "运算符过多或过少1+".
 std::string FailureMessage(Failure failure, std::string_view detail);
+void AppendFailureMessage(Failure failure, std::string_view detail, std::string& out);
 
 // Throws that error: FormulaError, ConversionError or OverflowError.
 [[noreturn]] void ThrowFailure(Failure failure, std::string_view detail);

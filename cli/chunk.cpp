@@ -189,7 +189,9 @@ class PlainRows : public OneFormulaRows, public ChunkRows<PlainRows> {
     const BatchRun::Row row = run_.WriteResult(at);
     at = std::copy(kFileLineBreak.text.begin(), kFileLineBreak.text.end(), at);
     written = static_cast<std::size_t>(at - out.data());
-    if (row == BatchRun::Row::kError && verbose_) Note(written, run_.LastError());
+    if (row == BatchRun::Row::kError && verbose_) {
+      NoteMade(written, [this](std::string& message) { run_.AppendLastError(message); });
+    }
   }
 
  private:

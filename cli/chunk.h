@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,11 +50,21 @@ struct alignas(kCacheSpan) Chunk {
   // next lines, which overwrite them.
   void ClearResults() {
     output_length = 0;
+    KeepMessageRoom();
     notes.clear();
     lines = 0;
     stopped = false;
     field_failed = false;
     failure = nullptr;
+  }
+
+  // An empty message with the room of one that a note of the chunk's last use had, if any.
+  std::string SpareMessage() {
+    if (spare_messages.empty()) return {};
+    std::string message = std::move(spare_messages.back());
+    spare_messages.pop_back();
+    message.clear();
+    return message;
   }
 
   // Whole lines, each ended by "\n" but maybe the input's last.
@@ -84,8 +95,23 @@ struct alignas(kCacheSpan) Chunk {
   bool stopped = false;        // a field could not be read: the last note says where
   bool field_failed = false;   // a field could not be read, and its row gave "error" instead
   std::exception_ptr failure;  // anything else that ended the computing, after `output`
+  // The messages of the notes of the chunk's last use, kept for their room: a run of a million
+  // notes then allocates nothing for each, nor frees it, which on another thread costs more.
+  std::vector<std::string> spare_messages;
   // Room that the lines or the output are converted into, then swapped with; it only grows.
   std::string converted;
+
+ private:
+  // Those of the last use that were not taken again go: no more are kept than a use made.
+  void KeepMessageRoom() noexcept {
+    spare_messages.clear();
+    try {
+      spare_messages.reserve(notes.size());
+    } catch (const std::bad_alloc&) {
+      return;  // no room to keep them: they are freed
+    }
+    for (Note& note : notes) spare_messages.push_back(std::move(note.message));
+  }
 };
 
 // Which byte order marks a ChunkReader looks for.

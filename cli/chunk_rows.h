@@ -50,6 +50,15 @@ class ChunkRows {
     chunk_.notes.push_back({output_offset, chunk_.lines, std::move(message), std::move(hint)});
   }
 
+  // As Note, with the message that `make_message` appends to an empty string, made in the room of
+  // a message of the chunk's last use.
+  template <class MakeMessage>
+  void NoteMade(std::size_t output_offset, MakeMessage&& make_message) {
+    std::string message = chunk_.SpareMessage();
+    make_message(message);
+    Note(output_offset, std::move(message));
+  }
+
   // The notes of a row whose output was dropped from `written` on go with it.
   void DropNotesAfter(std::size_t written) {
     std::erase_if(chunk_.notes,

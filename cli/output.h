@@ -48,6 +48,10 @@ class NoteWriter {
  public:
   NoteWriter(Output& output, StandardPlaces places) : output_(output), places_(places) {}
 
+  // Whether the notes go into `output` with the lines: a run of lines and the notes among them
+  // can then be written as one text, each note ended by "\n".
+  bool AmongLines() const { return places_ == StandardPlaces::kOne; }
+
   // One line on standard error, given piece by piece, after everything written to `output`.
   void Write(std::initializer_list<std::string_view> pieces);
 

@@ -1,5 +1,6 @@
 #include "cli/run/chunk_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -9,6 +10,13 @@
 #include <utility>
 
 namespace batchcalc::cli {
+
+namespace {
+
+// The digits of the longest line number.
+constexpr std::size_t kLineNumberRoom = std::numeric_limits<std::size_t>::digits10 + 1;
+
+}  // namespace
 
 ChunkWriter::ChunkWriter(std::vector<std::string> input_names, Output& output,
                          const PlacedOutput* placed_file, ChunkPipeline& pipeline)
@@ -65,22 +73,63 @@ void ChunkWriter::WriteInOrder(const Chunk& chunk) {
     started_ = true;
   }
   try {
-    std::size_t written = 0;
-    for (const Chunk::Note& note : chunk.notes) {
-      output_.Write(chunk.Output().substr(written, note.output_offset - written));
-      std::array<char, std::numeric_limits<std::size_t>::digits10 + 1> number;
-      const auto end = std::to_chars(number.begin(), number.end(), lines_written_ + note.line).ptr;
-      notes_.Write({names_[chunk.input], ":", std::string_view(number.data(), end), ": ",
-                    note.message, note.hint.empty() ? "" : " ", note.hint});
-      written = note.output_offset;
+    if (!chunk.notes.empty() && notes_.AmongLines()) {
+      output_.Write(LayOut(chunk));
+    } else {
+      WriteNotesApart(chunk);
     }
-    output_.Write(chunk.Output().substr(written));
     if (!chunk.notes.empty()) notes_.Flush();
   } catch (...) {
     // The lines could not be written; the notes before the failure still are.
     notes_.WriteHeld();
     throw;
   }
+}
+
+void ChunkWriter::WriteNotesApart(const Chunk& chunk) {
+  std::size_t written = 0;
+  for (const Chunk::Note& note : chunk.notes) {
+    output_.Write(chunk.Output().substr(written, note.output_offset - written));
+    std::array<char, kLineNumberRoom> number;
+    const auto end = std::to_chars(number.begin(), number.end(), lines_written_ + note.line).ptr;
+    notes_.Write({names_[chunk.input], ":", std::string_view(number.data(), end), ": ",
+                  note.message, note.hint.empty() ? "" : " ", note.hint});
+    written = note.output_offset;
+  }
+  output_.Write(chunk.Output().substr(written));
+}
+
+std::string_view ChunkWriter::LayOut(const Chunk& chunk) {
+  const std::string_view name = names_[chunk.input];
+  const std::string_view lines = chunk.Output();
+  // Room for the longest line numbers, so that nothing is measured twice.
+  constexpr std::size_t kMarks = 5;  // ":", ": ", " " before a hint, "\n"
+  std::size_t size = lines.size();
+  for (const Chunk::Note& note : chunk.notes) {
+    size += name.size() + kLineNumberRoom + note.message.size() + note.hint.size() + kMarks;
+  }
+  // Grown only, never cut: growing fills the new bytes, which are written over anyway.
+  if (laid_.size() < size) laid_.resize(size);
+  char* const start = laid_.data();
+  char* at = start;
+  const auto copy = [&at](std::string_view text) { at = std::copy(text.begin(), text.end(), at); };
+  std::size_t written = 0;
+  for (const Chunk::Note& note : chunk.notes) {
+    copy(lines.substr(written, note.output_offset - written));
+    written = note.output_offset;
+    copy(name);
+    *at++ = ':';
+    at = std::to_chars(at, at + kLineNumberRoom, lines_written_ + note.line).ptr;
+    copy(": ");
+    copy(note.message);
+    if (!note.hint.empty()) {
+      *at++ = ' ';
+      copy(note.hint);
+    }
+    *at++ = '\n';
+  }
+  copy(lines.substr(written));
+  return {start, static_cast<std::size_t>(at - start)};
 }
 
 void ChunkWriter::StartPlacing() {

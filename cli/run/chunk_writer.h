@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/chunk.h"
@@ -47,6 +48,11 @@ class ChunkWriter {
  private:
   void WriteLines(const Chunk& chunk, const PlacedWrite& placed);
   void WriteInOrder(const Chunk& chunk);
+  // Each note after the lines before it, piece by piece, where it goes elsewhere than the lines.
+  void WriteNotesApart(const Chunk& chunk);
+  // The chunk's lines with its notes among them, each as standard error shows it, laid out in
+  // `laid_`: one text to write rather than pieces for every note.
+  std::string_view LayOut(const Chunk& chunk);
   // Once the first chunk and the preamble are written in order, the chunks after it go to their
   // places, where there is such a file.
   void StartPlacing();
@@ -56,6 +62,7 @@ class ChunkWriter {
   std::vector<std::string> names_;
   Output& output_;
   NoteWriter notes_;
+  std::string laid_;  // room for LayOut; it only grows
   ChunkPipeline& pipeline_;
   const PlacedOutput* const placed_file_;  // null: written in order alone
   bool placing_started_ = false;           // chunks are written at their places from the second on
