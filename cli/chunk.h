@@ -20,6 +20,10 @@ namespace batchcalc::cli {
 
 // About how many bytes of input make one chunk.
 inline constexpr std::size_t kChunkSize = 1 << 16;
+// With --csv: the reading thread, which also finds where the records end, is what holds back
+// every core, and fewer chunks spare it hand-overs; twice this size made one core slower
+// (bench/README.md gives the figures).
+inline constexpr std::size_t kCsvChunkSize = 1 << 17;
 
 // Where every read lands a multiple of: the system copies into an unaligned buffer several times
 // slower, which on the reading thread would hold back every core.

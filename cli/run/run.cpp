@@ -56,7 +56,8 @@ class Runner {
  private:
   void ReadInput(std::size_t index) {
     const Input input(files_[index]);
-    ChunkReader reader(input.Stream(), index, kChunkSize, Marks::kUtf8AndUtf16, csv_delimiter_);
+    const std::size_t size = csv_delimiter_ ? kCsvChunkSize : kChunkSize;
+    ChunkReader reader(input.Stream(), index, size, Marks::kUtf8AndUtf16, csv_delimiter_);
     for (;;) {
       std::unique_ptr<Chunk> chunk = pipeline_.NewChunk();
       try {
