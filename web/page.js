@@ -295,9 +295,9 @@ async function whileBusy(work) {
 let runsUnderWay = 0;
 
 async function btn3Click(event) {
-  // The window drops the clicks and keys that come while it works, so a person's click (or Enter
-  // on the button) during a run asks for nothing more; a script's click() asks for a run of its
-  // own, which goes after the one under way.
+  // A person's click (or Enter on the button) during a run asks for nothing more: the caption says
+  // that the run under way is at work, and its output is the one asked for. A script's click()
+  // asks for a run of its own, which goes after the one under way.
   if (runsUnderWay > 0 && event.isTrusted) return;
   runsUnderWay += 1;
   const rows = input.text;
