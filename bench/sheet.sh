@@ -2,7 +2,8 @@
 # Times batchcalc --csv -H -a 'D*E' on a realistic order sheet (bench/generate_sheet.py: an id, a
 # name in quotes when it holds a comma, a date, a quantity, a price, a free-text note) against
 # DuckDB and Polars writing the same records with the same new column, and against batchcalc's
-# plain run over the sheet's two numbers alone (A*B over numbers.csv). Every program writes a file
+# plain run over the sheet's two numbers alone (A*B over numbers.csv), bare and with the same -H -a
+# (over the numbers below a header line of their own). Every program writes a file
 # on the same disk; paired rounds, each running every program once in a rotating order
 # (bench/timed.py); medians of wall-clock and processor time and the peak memory. Before timing,
 # each peer's records are checked to be batchcalc's byte for byte, and its values to be
@@ -29,11 +30,14 @@ npm install --prefix "$data" --no-audit --no-fund --loglevel=error -E @duckdb/no
 export NODE_PATH=$data/node_modules
 [ -s "$data/sheet.csv" ] && [ "$(($(wc -l < "$data/sheet.csv") - 1))" -eq "$records" ] ||
   bench/generate_sheet.py "$data" "$records"
+[ "$data/numbers-header.csv" -nt "$data/numbers.csv" ] ||
+  { echo quantity,price && cat "$data/numbers.csv"; } > "$data/numbers-header.csv"
 
 tool="build-bench/batchcalc --csv -H -a D*E $data/sheet.csv"
 declare -A commands=(
   [batchcalc-1]="taskset -c $core $tool > $data/one.out"
   [batchcalc-plain-1]="taskset -c $core build-bench/batchcalc A*B $data/numbers.csv > $data/plain.out"
+  [batchcalc-plain-H-a-1]="taskset -c $core build-bench/batchcalc -H -a A*B $data/numbers-header.csv > $data/plain-H-a.out"
   [batchcalc-$cores]="$tool > $data/every.out"
 )
 for engine in duckdb polars; do
@@ -83,9 +87,11 @@ echo "### The order sheet: $records records, $(du -m "$data/sheet.csv" | cut -f1
 echo
 echo "| program | median s | processor s | batchcalc on $cores cores is faster by | peak MiB |"
 echo "|---|---|---|---|---|"
-for name in batchcalc-plain-1 batchcalc-1 "batchcalc-$cores" duckdb-1 "duckdb-$cores" polars-1 "polars-$cores"; do
+for name in batchcalc-plain-1 batchcalc-plain-H-a-1 batchcalc-1 "batchcalc-$cores" duckdb-1 "duckdb-$cores" polars-1 "polars-$cores"; do
   echo "| $name | ${wall[$name]} | $(median ${cpu[$name]}) | $(ratio "${wall[$name]}" "$every")x | $(awk -v k="${memory[$name]}" 'BEGIN { printf "%.1f", k / 1024 }') |"
 done
 echo
-echo "One core: --csv -H -a over the sheet takes $(ratio "${wall[batchcalc-1]}" "${wall[batchcalc-plain-1]}")x the plain run over its two numbers alone" \
-  "(processor time $(ratio "$(median ${cpu[batchcalc-1]})" "$(median ${cpu[batchcalc-plain-1]})")x)."
+for plain in batchcalc-plain-1 batchcalc-plain-H-a-1; do
+  echo "One core: --csv -H -a over the sheet takes $(ratio "${wall[batchcalc-1]}" "${wall[$plain]}")x $plain over its two numbers alone" \
+    "(processor time $(ratio "$(median ${cpu[batchcalc-1]})" "$(median ${cpu[$plain]})")x)."
+done
