@@ -62,10 +62,18 @@ std::size_t ClosingQuote(std::string_view text, std::size_t& from, bool text_com
 bool RecordWalker::Next(std::string_view& record, std::size_t& breaks) {
   if (start_ >= text_.size()) return false;
   breaks = 0;
+  std::size_t end = quotes_known_ ? RecordEndByQuoted(breaks) : RecordEnd(breaks);
+  if (end == kNone) end = text_.size();
+  record = text_.substr(start_, end - start_);
+  start_ = end + 1;
+  return true;
+}
+
+std::size_t RecordWalker::RecordEnd(std::size_t& breaks) {
   std::size_t end = start_;
   for (;;) {
     end = FindEither(text_, end, kLineFeed, kQuote);
-    if (end == kNone || text_[end] == kLineFeed) break;
+    if (end == kNone || text_[end] == kLineFeed) return end;
     const std::size_t quote = end++;
     if (!OpensField(text_, quote, start_, delimiter_)) continue;
     const std::size_t close = ClosingQuote(text_, end, true);
@@ -74,15 +82,30 @@ bool RecordWalker::Next(std::string_view& record, std::size_t& breaks) {
     breaks += static_cast<std::size_t>(std::count(inside.begin(), inside.end(), kLineFeed));
     if (close == kNone) {
       unclosed_ = true;
-      end = text_.size();
-      break;
+      return kNone;
     }
     end = close + 1;
   }
-  if (end == kNone) end = text_.size();
-  record = text_.substr(start_, end - start_);
-  start_ = end + 1;
-  return true;
+}
+
+std::size_t RecordWalker::RecordEndByQuoted(std::size_t& breaks) {
+  std::size_t line_feed = text_.find(kLineFeed, start_);
+  for (;;) {
+    const std::size_t end = std::min(line_feed, text_.size());
+    if (next_quoted_ == quoted_.size() || quoted_[next_quoted_].open >= end) return line_feed;
+    const QuotedField field = quoted_[next_quoted_++];
+    const auto inside = text_.substr(field.open, field.close - field.open);
+    if (field.close >= text_.size()) {
+      breaks += static_cast<std::size_t>(std::count(inside.begin(), inside.end(), kLineFeed));
+      unclosed_ = true;
+      return kNone;
+    }
+    // An LF inside the quotes is the field's, as are any others there.
+    if (field.close > end) {
+      breaks += static_cast<std::size_t>(std::count(inside.begin(), inside.end(), kLineFeed));
+      line_feed = text_.find(kLineFeed, field.close + 1);
+    }
+  }
 }
 
 void RecordCutter::Restart() {
@@ -109,6 +132,13 @@ void RecordCutter::Scan(std::string_view text, bool complete) {
     if (OpensField(text, quote, 0, delimiter_)) open_quote_ = quote;
     scanned_ = quote + 1;
   }
+}
+
+void RecordCutter::TakeQuoted(std::vector<QuotedField>& quoted) {
+  if (open_quote_ != kNone) spans_.push_back({open_quote_, kNone});
+  open_quote_ = kNone;
+  spans_.swap(quoted);
+  spans_.clear();
 }
 
 std::size_t RecordCutter::LastRecordEnd(std::string_view text) const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +35,21 @@ bool OpensField(std::string_view text, std::size_t quote, std::size_t record_sta
 // text's last byte, which could be the first of a doubled one, closes only when `text_complete`.
 std::size_t ClosingQuote(std::string_view text, std::size_t& from, bool text_complete);
 
+// A quoted field of a text, as RecordCutter finds them: its opening quote and its closing one, npos
+// when it never closes.
+struct QuotedField {
+  std::size_t open;
+  std::size_t close;
+};
+
 // The records of a complete text in order, each without the LF that ends it (a CR before it stays
 // the record's): "1,\"a\nb\"\n2" gives "1,\"a\nb\"" and "2". A final LF starts no further record.
+// Given the text's quoted fields, every one of them in order, it only looks for the LFs.
 class RecordWalker {
  public:
   RecordWalker(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {}
+  RecordWalker(std::string_view text, char delimiter, std::span<const QuotedField> quoted)
+      : text_(text), delimiter_(delimiter), quoted_(quoted), quotes_known_(true) {}
 
   // Sets `record` to the next record and `breaks` to the number of LFs inside its quotes; false
   // once every record was given.
@@ -48,8 +59,16 @@ class RecordWalker {
   bool Unclosed() const { return unclosed_; }
 
  private:
+  // Where the record that starts at start_ ends, or npos when the text ends first, found by its
+  // quotes or by quoted_.
+  std::size_t RecordEnd(std::size_t& breaks);
+  std::size_t RecordEndByQuoted(std::size_t& breaks);
+
   std::string_view text_;
   char delimiter_;
+  std::span<const QuotedField> quoted_;
+  bool quotes_known_ = false;
+  std::size_t next_quoted_ = 0;  // the first of quoted_ that may lie in a record still to come
   std::size_t start_ = 0;
   bool unclosed_ = false;
 };
@@ -70,16 +89,15 @@ class RecordCutter {
   // One past the LF that ends the last whole record of the scanned text; 0 when none ends there.
   std::size_t LastRecordEnd(std::string_view text) const;
 
- private:
-  struct Span {
-    std::size_t open;   // the opening quote
-    std::size_t close;  // the closing quote
-  };
+  // Swaps the quoted fields found for `quoted`, whose fields are forgotten: those of a complete
+  // text, once scanned, are those that RecordWalker would find, so that it need not look again.
+  void TakeQuoted(std::vector<QuotedField>& quoted);
 
+ private:
   char delimiter_;
   std::size_t scanned_ = 0;  // or, inside quotes, where their search goes on
   std::size_t open_quote_ = std::string_view::npos;  // of a field not yet closed
-  std::vector<Span> spans_;                          // the quoted fields, in order
+  std::vector<QuotedField> spans_;                   // the quoted fields that closed, in order
 };
 
 // Reads the fields of one record that a formula names, given as a mask (bit k: the k-th field,

@@ -84,6 +84,7 @@ bool ChunkReader::Next(Chunk& chunk) {
   if (records_) {
     whole = ReadWholeRecords(chunk);
   } else {
+    chunk.quotes_known = false;
     ReadThroughLineBreak(chunk, carried);
     whole = EndOfLastLine(chunk.Text(), encoding_);
   }
@@ -128,7 +129,13 @@ std::size_t ChunkReader::ReadWholeRecords(Chunk& chunk) {
     }
     records_->Scan(text, at_end_);
     const std::size_t whole = records_->LastRecordEnd(text);
-    if (whole != 0 || at_end_) return encoding_ == TextEncoding::kBytes ? whole : 2 * whole;
+    if (whole != 0 || at_end_) {
+      // The quotes of UTF-16 lines are found again in their UTF-8 twins.
+      chunk.quotes_known = encoding_ == TextEncoding::kBytes;
+      if (!chunk.quotes_known) return 2 * whole;
+      records_->TakeQuoted(chunk.quoted);
+      return whole;
+    }
     ReadBlock(chunk);
   }
 }

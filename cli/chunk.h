@@ -90,6 +90,10 @@ struct alignas(kCacheSpan) Chunk {
   TextEncoding encoding = TextEncoding::kBytes;  // of the lines, as the input's mark says
   // Of the run's first lines read, written by the run.
   TextEncoding first_encoding = TextEncoding::kBytes;
+  // With --csv, the quoted fields of the lines, when the reader found them in Text() as it stands
+  // (`quotes_known`), so that computing only looks for the LFs between them.
+  std::vector<QuotedField> quoted;
+  bool quotes_known = false;
 
   // The results, written by the computer (ChunkComputer) and read by the writer.
   std::string output;  // Output() in its first `output_length` bytes, then room

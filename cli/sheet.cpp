@@ -35,6 +35,12 @@ class SheetRows {
  public:
   SheetRows(std::string_view text, const Sheet& sheet)
       : lines_(text, kFileLineBreak.ends), records_(text, sheet.delimiter), csv_(sheet.csv) {}
+  // The rows of the chunk's text, by its quoted fields when its reader found them.
+  SheetRows(const Chunk& chunk, const Sheet& sheet)
+      : lines_(chunk.Text(), kFileLineBreak.ends),
+        records_(chunk.quotes_known ? RecordWalker(chunk.Text(), sheet.delimiter, chunk.quoted)
+                                    : RecordWalker(chunk.Text(), sheet.delimiter)),
+        csv_(sheet.csv) {}
 
   // Sets `row` to the next row, without its LF; false once every row was given.
   bool Next(std::string_view& row) {
@@ -197,7 +203,7 @@ class SheetComputer::Rows : public ChunkRows<SheetComputer::Rows> {
 void SheetComputer::Compute(Chunk& chunk) {
   chunk.ClearResults();
   chunk.output.clear();
-  SheetRows rows(chunk.Text(), sheet_);
+  SheetRows rows(chunk, sheet_);
   std::string_view header;
   if (sheet_.header && chunk.starts_input && rows.Next(header)) {
     chunk.lines += 1 + rows.Breaks();

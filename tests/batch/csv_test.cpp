@@ -132,6 +132,42 @@ TEST(RecordCutter, FindsTheLastWholeRecordWhereverTheTextIsCut) {
   }
 }
 
+// Given the quoted fields that the cutter found, the walk gives the records that the byte-by-byte
+// reader does: an LF inside quotes, a quote in a field's text, one that never closes.
+TEST(RecordWalker, FindsTheSameRecordsByTheCuttersQuotedFields) {
+  const struct {
+    std::string text;
+    char delimiter;
+  } cases[] = {
+      {"1,\"a\nb\",2\n3,4\n", ','},
+      {"\"\"\"\n\"\"\"\n\"\n\"\n", ','},
+      {"a\"b\nc,\"d\ne\nf\",\"g\"\"\nh\"\n", ','},
+      {" \"q\n\"  ,\"r\n\"\nx", ','},
+      {"5\"x,\"y\nz\"\n\"\"\n", ','},
+      {"\"a\"\"\n\",\"b\";\"c\n\"\n", ';'},
+      {"\t\"a\tb\n\"\t1\n2\n", '\t'},
+      {"1,\"never\nclosed\n2,3\n", ','},
+      {"x\n\"", ','},
+      {"no quote\nat all\n\n", ','},
+  };
+  for (const auto& c : cases) {
+    RecordCutter cutter(c.delimiter);
+    cutter.Scan(c.text, true);
+    std::vector<QuotedField> quoted;
+    cutter.TakeQuoted(quoted);
+    RecordWalker walker(c.text, c.delimiter, quoted);
+    std::string_view record;
+    std::size_t breaks = 0;
+    for (const auto& expected : testing::ReadCsvByteByByte(c.text, c.delimiter)) {
+      ASSERT_TRUE(walker.Next(record, breaks)) << c.text;
+      EXPECT_EQ(record, expected.text) << c.text;
+      EXPECT_EQ(1 + breaks, expected.lines) << c.text;
+      EXPECT_EQ(walker.Unclosed(), expected.unclosed) << c.text;
+    }
+    EXPECT_FALSE(walker.Next(record, breaks)) << c.text;
+  }
+}
+
 TEST(NamedFields, AreTheLettersOfTheFormula) {
   EXPECT_EQ(NamedFields("A*C+a"), 0b101U);
   EXPECT_EQ(NamedFields("Ｄ×Ｅ"), 0b11000U);
