@@ -89,8 +89,9 @@ class RecordCutter {
   // One past the LF that ends the last whole record of the scanned text; 0 when none ends there.
   std::size_t LastRecordEnd(std::string_view text) const;
 
-  // Swaps the quoted fields found for `quoted`, whose fields are forgotten: those of a complete
-  // text, once scanned, are those that RecordWalker would find, so that it need not look again.
+  // Swaps the quoted fields of the scanned text, in order, for `quoted`, and forgets them; a field
+  // that the text ends inside comes last, its close npos. Up to LastRecordEnd, or over a complete
+  // text, they are those that RecordWalker finds, which given them need not look for quotes again.
   void TakeQuoted(std::vector<QuotedField>& quoted);
 
  private:
