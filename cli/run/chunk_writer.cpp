@@ -88,12 +88,11 @@ void ChunkWriter::WriteInOrder(const Chunk& chunk) {
 
 void ChunkWriter::WriteNotesApart(const Chunk& chunk) {
   std::size_t written = 0;
-  for (const Chunk::Note& note : chunk.notes) {
+  for (const ChunkNotes::Note note : chunk.notes) {
     output_.Write(chunk.Output().substr(written, note.output_offset - written));
     std::array<char, kLineNumberRoom> number;
     const auto end = std::to_chars(number.begin(), number.end(), lines_written_ + note.line).ptr;
-    notes_.Write({names_[chunk.input], ":", std::string_view(number.data(), end), ": ",
-                  note.message, note.hint.empty() ? "" : " ", note.hint});
+    notes_.Write({names_[chunk.input], ":", std::string_view(number.data(), end), ": ", note.text});
     written = note.output_offset;
   }
   output_.Write(chunk.Output().substr(written));
@@ -103,29 +102,23 @@ std::string_view ChunkWriter::LayOut(const Chunk& chunk) {
   const std::string_view name = names_[chunk.input];
   const std::string_view lines = chunk.Output();
   // Room for the longest line numbers, so that nothing is measured twice.
-  constexpr std::size_t kMarks = 5;  // ":", ": ", " " before a hint, "\n"
-  std::size_t size = lines.size();
-  for (const Chunk::Note& note : chunk.notes) {
-    size += name.size() + kLineNumberRoom + note.message.size() + note.hint.size() + kMarks;
-  }
+  constexpr std::size_t kMarks = 4;  // ":", ": ", "\n"
+  const std::size_t size = lines.size() + chunk.notes.TextSize() +
+                           chunk.notes.size() * (name.size() + kLineNumberRoom + kMarks);
   // Grown only, never cut: growing fills the new bytes, which are written over anyway.
   if (laid_.size() < size) laid_.resize(size);
   char* const start = laid_.data();
   char* at = start;
   const auto copy = [&at](std::string_view text) { at = std::copy(text.begin(), text.end(), at); };
   std::size_t written = 0;
-  for (const Chunk::Note& note : chunk.notes) {
+  for (const ChunkNotes::Note note : chunk.notes) {
     copy(lines.substr(written, note.output_offset - written));
     written = note.output_offset;
     copy(name);
     *at++ = ':';
     at = std::to_chars(at, at + kLineNumberRoom, lines_written_ + note.line).ptr;
     copy(": ");
-    copy(note.message);
-    if (!note.hint.empty()) {
-      *at++ = ' ';
-      copy(note.hint);
-    }
+    copy(note.text);
     *at++ = '\n';
   }
   copy(lines.substr(written));

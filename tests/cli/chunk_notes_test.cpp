@@ -17,7 +17,7 @@ std::vector<std::string> NoteMessages(BatchRun& run, Chunk& chunk, std::string_v
   chunk.length = text.size();
   ComputeChunk(run, true, chunk);
   std::vector<std::string> messages;
-  for (const Chunk::Note& note : chunk.notes) messages.push_back(note.message);
+  for (const ChunkNotes::Note note : chunk.notes) messages.emplace_back(note.text);
   return messages;
 }
 

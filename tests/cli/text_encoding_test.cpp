@@ -243,7 +243,7 @@ class EchoComputer : public ChunkComputer {
       const std::size_t end = chunk.output.find('\n', at) + 1;
       ++chunk.lines;
       if (chunk.output.substr(at, end - at).find('?') != std::string::npos) {
-        chunk.notes.push_back({end, chunk.lines, "why"});
+        chunk.notes.Add(end, chunk.lines, "why");
       }
       at = end;
     }
@@ -314,7 +314,7 @@ TEST(TextComputer, ComputesTheLinesBeforeARefusedOneAndStops) {
     EXPECT_TRUE(chunk.stopped) << c.why;
     ASSERT_EQ(chunk.notes.size(), 1U) << c.why;
     EXPECT_EQ(chunk.notes[0].line, c.line) << c.why;
-    EXPECT_EQ(chunk.notes[0].message, c.why);
+    EXPECT_EQ(chunk.notes[0].text, c.why);
   }
 }
 
@@ -345,7 +345,7 @@ TEST(TextComputer, WritesEveryInputInTheFirstInputsEncoding) {
   EXPECT_EQ(bytes.Output(), Utf16("2\n", kLe));
   ASSERT_EQ(bytes.notes.size(), 1U);
   EXPECT_EQ(bytes.notes[0].line, 2U);
-  EXPECT_EQ(bytes.notes[0].message,
+  EXPECT_EQ(bytes.notes[0].text,
             "not UTF-8 text, which the UTF-16 output of the first input cannot hold");
 }
 
