@@ -1,22 +1,12 @@
 #include "cli/run/chunk_writer.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace batchcalc::cli {
-
-namespace {
-
-// The digits of the longest line number.
-constexpr std::size_t kLineNumberRoom = std::numeric_limits<std::size_t>::digits10 + 1;
-
-}  // namespace
 
 ChunkWriter::ChunkWriter(std::vector<std::string> input_names, Output& output,
                          const PlacedOutput* placed_file, ChunkPipeline& pipeline)
@@ -90,9 +80,8 @@ void ChunkWriter::WriteNotesApart(const Chunk& chunk) {
   std::size_t written = 0;
   for (const ChunkNotes::Note note : chunk.notes) {
     output_.Write(chunk.Output().substr(written, note.output_offset - written));
-    std::array<char, kLineNumberRoom> number;
-    const auto end = std::to_chars(number.begin(), number.end(), lines_written_ + note.line).ptr;
-    notes_.Write({names_[chunk.input], ":", std::string_view(number.data(), end), ": ", note.text});
+    notes_.Write(
+        {names_[chunk.input], ":", line_number_.Of(lines_written_ + note.line), ": ", note.text});
     written = note.output_offset;
   }
   output_.Write(chunk.Output().substr(written));
@@ -104,7 +93,7 @@ std::string_view ChunkWriter::LayOut(const Chunk& chunk) {
   // Room for the longest line numbers, so that nothing is measured twice.
   constexpr std::size_t kMarks = 4;  // ":", ": ", "\n"
   const std::size_t size = lines.size() + chunk.notes.TextSize() +
-                           chunk.notes.size() * (name.size() + kLineNumberRoom + kMarks);
+                           chunk.notes.size() * (name.size() + LineNumberText::kRoom + kMarks);
   // Grown only, never cut: growing fills the new bytes, which are written over anyway.
   if (laid_.size() < size) laid_.resize(size);
   char* const start = laid_.data();
@@ -116,7 +105,7 @@ std::string_view ChunkWriter::LayOut(const Chunk& chunk) {
     written = note.output_offset;
     copy(name);
     *at++ = ':';
-    at = std::to_chars(at, at + kLineNumberRoom, lines_written_ + note.line).ptr;
+    copy(line_number_.Of(lines_written_ + note.line));
     copy(": ");
     copy(note.text);
     *at++ = '\n';

@@ -9,6 +9,7 @@
 #include "cli/chunk.h"
 #include "cli/output.h"
 #include "cli/run/chunk_pipeline.h"
+#include "cli/run/line_number_text.h"
 
 namespace batchcalc::cli {
 
@@ -62,7 +63,8 @@ class ChunkWriter {
   std::vector<std::string> names_;
   Output& output_;
   NoteWriter notes_;
-  std::string laid_;  // room for LayOut; it only grows
+  std::string laid_;            // room for LayOut; it only grows
+  LineNumberText line_number_;  // of the last note written
   ChunkPipeline& pipeline_;
   const PlacedOutput* const placed_file_;  // null: written in order alone
   bool placing_started_ = false;           // chunks are written at their places from the second on
