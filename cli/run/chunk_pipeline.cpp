@@ -10,6 +10,11 @@ namespace {
 
 constexpr std::size_t kChunksPerWorker = 3;
 
+// A chunk whose notes are more than its lines: the writing, one thread, is what the run waits for,
+// so that more chunks than workers would leave the workers no less idle, and their notes' memory,
+// first touched, costs page faults that hold up every thread.
+bool MostlyNotes(const Chunk& chunk) { return chunk.notes.TextSize() > chunk.output_length; }
+
 // Computes the chunk; whatever ends its computing is kept with it, to end the run when the chunk's
 // turn to be written comes.
 void ComputeKeepingFailure(ChunkComputer& run, Chunk& chunk) {
@@ -24,6 +29,7 @@ void ComputeKeepingFailure(ChunkComputer& run, Chunk& chunk) {
 
 ChunkPipeline::ChunkPipeline(std::unique_ptr<const ChunkComputer> planned, unsigned cores)
     : capacity_(kChunksPerWorker * (cores - 1) + 1),
+      room_(cores),
       cores_(cores),
       planned_(std::move(planned)),
       here_(planned_->Copy()) {
@@ -55,7 +61,7 @@ void ChunkPipeline::Close() {
 
 bool ChunkPipeline::HasRoom() const {
   const std::lock_guard lock(mutex_);
-  return held_.size() < capacity_;
+  return held_.size() < room_;
 }
 
 void ChunkPipeline::Push(std::unique_ptr<Chunk> chunk) {
@@ -91,6 +97,7 @@ ComputedChunk ChunkPipeline::PopOldest() {
     }
   }
   ComputedChunk oldest{std::move(held_.front().chunk), held_.front().write};
+  room_ = MostlyNotes(*oldest.chunk) ? cores_ : capacity_;
   held_.pop_front();
   --next_to_take_;
   if (next_to_place_ > 0) --next_to_place_;
@@ -190,7 +197,7 @@ std::unique_ptr<Chunk> ChunkPipeline::NewChunk() {
 }
 
 void ChunkPipeline::Recycle(std::unique_ptr<Chunk> chunk) {
-  if (spare_.size() < capacity_) spare_.push_back(std::move(chunk));
+  if (spare_.size() < room_) spare_.push_back(std::move(chunk));
 }
 
 void ChunkPipeline::Work() {
