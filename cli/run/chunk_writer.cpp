@@ -10,9 +10,9 @@ namespace batchcalc::cli {
 
 ChunkWriter::ChunkWriter(std::vector<std::string> input_names, Output& output,
                          const PlacedOutput* placed_file, ChunkPipeline& pipeline)
-    : names_(std::move(input_names)),
-      output_(output),
+    : output_(output),
       notes_(output, WhereStandardStreamsGo()),
+      heads_(std::move(input_names)),
       pipeline_(pipeline),
       placed_file_(placed_file) {}
 
@@ -80,20 +80,17 @@ void ChunkWriter::WriteNotesApart(const Chunk& chunk) {
   std::size_t written = 0;
   for (const ChunkNotes::Note note : chunk.notes) {
     output_.Write(chunk.Output().substr(written, note.output_offset - written));
-    notes_.Write(
-        {names_[chunk.input], ":", line_number_.Of(lines_written_ + note.line), ": ", note.text});
+    notes_.Write({heads_.Of(chunk.input, lines_written_ + note.line), note.text});
     written = note.output_offset;
   }
   output_.Write(chunk.Output().substr(written));
 }
 
 std::string_view ChunkWriter::LayOut(const Chunk& chunk) {
-  const std::string_view name = names_[chunk.input];
   const std::string_view lines = chunk.Output();
-  // Room for the longest line numbers, so that nothing is measured twice.
-  constexpr std::size_t kMarks = 4;  // ":", ": ", "\n"
+  // Room for the longest heads, each note ended by "\n", so that nothing is measured twice.
   const std::size_t size = lines.size() + chunk.notes.TextSize() +
-                           chunk.notes.size() * (name.size() + LineNumberText::kRoom + kMarks);
+                           chunk.notes.size() * (heads_.Longest(chunk.input) + 1);
   // Grown only, never cut: growing fills the new bytes, which are written over anyway.
   if (laid_.size() < size) laid_.resize(size);
   char* const start = laid_.data();
@@ -103,10 +100,7 @@ std::string_view ChunkWriter::LayOut(const Chunk& chunk) {
   for (const ChunkNotes::Note note : chunk.notes) {
     copy(lines.substr(written, note.output_offset - written));
     written = note.output_offset;
-    copy(name);
-    *at++ = ':';
-    copy(line_number_.Of(lines_written_ + note.line));
-    copy(": ");
+    copy(heads_.Of(chunk.input, lines_written_ + note.line));
     copy(note.text);
     *at++ = '\n';
   }
