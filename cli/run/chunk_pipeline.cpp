@@ -9,11 +9,17 @@ namespace batchcalc::cli {
 namespace {
 
 constexpr std::size_t kChunksPerWorker = 3;
+// While the chunks carry more notes than lines, the one writing thread is most of what the run
+// waits for: a third chunk a worker seldom keeps the workers busier, and its notes' memory, first
+// touched, costs page faults that hold up every thread. One a worker leaves them idle where making
+// the messages costs as much as writing them.
+constexpr std::size_t kChunksPerWorkerWithNotes = 2;
 
-// A chunk whose notes are more than its lines: the writing, one thread, is what the run waits for,
-// so that more chunks than workers would leave the workers no less idle, and their notes' memory,
-// first touched, costs page faults that hold up every thread.
+// The chunk's notes take more bytes than its lines.
 bool MostlyNotes(const Chunk& chunk) { return chunk.notes.TextSize() > chunk.output_length; }
+
+// How many chunks may be held at once, `per_worker` for each worker and one for the first thread.
+std::size_t Room(std::size_t per_worker, unsigned cores) { return per_worker * (cores - 1) + 1; }
 
 // Computes the chunk; whatever ends its computing is kept with it, to end the run when the chunk's
 // turn to be written comes.
@@ -28,8 +34,9 @@ void ComputeKeepingFailure(ChunkComputer& run, Chunk& chunk) {
 }  // namespace
 
 ChunkPipeline::ChunkPipeline(std::unique_ptr<const ChunkComputer> planned, unsigned cores)
-    : capacity_(kChunksPerWorker * (cores - 1) + 1),
-      room_(cores),
+    : capacity_(Room(kChunksPerWorker, cores)),
+      // Whether the chunks carry more notes than lines is known once the first is written.
+      room_(Room(kChunksPerWorkerWithNotes, cores)),
       cores_(cores),
       planned_(std::move(planned)),
       here_(planned_->Copy()) {
@@ -97,7 +104,7 @@ ComputedChunk ChunkPipeline::PopOldest() {
     }
   }
   ComputedChunk oldest{std::move(held_.front().chunk), held_.front().write};
-  room_ = MostlyNotes(*oldest.chunk) ? cores_ : capacity_;
+  room_ = MostlyNotes(*oldest.chunk) ? Room(kChunksPerWorkerWithNotes, cores_) : capacity_;
   held_.pop_front();
   --next_to_take_;
   if (next_to_place_ > 0) --next_to_place_;

@@ -30,8 +30,8 @@ struct ComputedChunk {
 // Computes chunks on every core, each thread with its own copy of the computer, and hands them
 // back in the order they came in: one worker thread a core but the first, whose thread computes
 // chunks too while it waits for the oldest. At most a few chunks per worker are held at once, so
-// memory stays bounded whatever the input's size, and one per worker while the chunks carry more
-// notes than lines.
+// memory stays bounded whatever the input's size, and fewer while the chunks carry more notes than
+// lines.
 class ChunkPipeline {
  public:
   ChunkPipeline(std::unique_ptr<const ChunkComputer> planned, unsigned cores);
