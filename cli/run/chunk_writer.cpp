@@ -1,12 +1,42 @@
 #include "cli/run/chunk_writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace batchcalc::cli {
+
+namespace {
+
+// Copies `text` to `at` and says where the copy ends. A note's pieces are a few bytes to a few
+// dozen: up to 64 bytes they go in two moves of a fixed size, overlapping where the size falls
+// between, which the compiler makes a few instructions instead of a call for each piece.
+char* CopyPiece(std::string_view text, char* at) {
+  const char* const from = text.data();
+  const std::size_t size = text.size();
+  const auto two_moves = [&](auto width) {
+    std::memcpy(at, from, width);
+    std::memcpy(at + size - width, from + size - width, width);
+  };
+  if (size > 64 || size < 4) {
+    return std::copy(text.begin(), text.end(), at);
+  } else if (size > 32) {
+    two_moves(std::integral_constant<std::size_t, 32>());
+  } else if (size > 16) {
+    two_moves(std::integral_constant<std::size_t, 16>());
+  } else if (size > 8) {
+    two_moves(std::integral_constant<std::size_t, 8>());
+  } else {
+    two_moves(std::integral_constant<std::size_t, 4>());
+  }
+  return at + size;
+}
+
+}  // namespace
 
 ChunkWriter::ChunkWriter(std::vector<std::string> input_names, Output& output,
                          const PlacedOutput* placed_file, ChunkPipeline& pipeline)
@@ -95,7 +125,7 @@ std::string_view ChunkWriter::LayOut(const Chunk& chunk) {
   if (laid_.size() < size) laid_.resize(size);
   char* const start = laid_.data();
   char* at = start;
-  const auto copy = [&at](std::string_view text) { at = std::copy(text.begin(), text.end(), at); };
+  const auto copy = [&at](std::string_view text) { at = CopyPiece(text, at); };
   std::size_t written = 0;
   for (const ChunkNotes::Note note : chunk.notes) {
     copy(lines.substr(written, note.output_offset - written));
