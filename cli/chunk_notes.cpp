@@ -2,16 +2,15 @@
 
 namespace batchcalc::cli {
 
-void AppendNoteText(std::string_view message, std::string_view hint, std::string& out) {
-  out += message;
+void AppendHint(std::string_view hint, std::string& out) {
   if (hint.empty()) return;
   out += ' ';
   out += hint;
 }
 
 std::string NoteText(std::string_view message, std::string_view hint) {
-  std::string text;
-  AppendNoteText(message, hint, text);
+  std::string text(message);
+  AppendHint(hint, text);
   return text;
 }
 

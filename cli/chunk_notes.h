@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -8,8 +9,9 @@
 
 namespace batchcalc::cli {
 
-// What standard error shows of a note: the message, then the hint, if any.
-void AppendNoteText(std::string_view message, std::string_view hint, std::string& out);
+// What standard error shows of a note after its message: a space and the hint, if any.
+void AppendHint(std::string_view hint, std::string& out);
+// What standard error shows of a note: the message, then the hint.
 std::string NoteText(std::string_view message, std::string_view hint);
 
 // The notes of a chunk, each something to say on standard error once the output before it is
@@ -23,7 +25,9 @@ class ChunkNotes {
   struct Note {
     std::size_t output_offset;
     std::size_t line;  // counted from 1 at the chunk's first line
-    std::string_view text;
+    std::string_view message;
+    std::string_view hint;  // for a field that cannot be read, what would read it (FieldHint)
+    std::string_view text;  // what standard error shows: the message, then the hint
   };
 
   class Iterator {
@@ -41,20 +45,22 @@ class ChunkNotes {
     std::size_t index_;
   };
 
-  // `hint` says, for a field that cannot be read, what would read it (FieldHint).
   void Add(std::size_t output_offset, std::size_t line, std::string_view message,
            std::string_view hint = {}) {
-    AddMade(output_offset, line,
-            [message, hint](std::string& text) { AppendNoteText(message, hint, text); });
+    AddMade(
+        output_offset, line, [message](std::string& text) { text += message; }, hint);
   }
 
-  // As Add, with the text that `make_text` appends to the string it is given.
-  template <class MakeText>
-  void AddMade(std::size_t output_offset, std::size_t line, MakeText&& make_text) {
+  // As Add, with the message that `make_message` appends to the string it is given.
+  template <class MakeMessage>
+  void AddMade(std::size_t output_offset, std::size_t line, MakeMessage&& make_message,
+               std::string_view hint = {}) {
     const std::size_t start = texts_.size();
     try {
-      make_text(texts_);
-      places_.push_back({output_offset, line, texts_.size()});
+      make_message(texts_);
+      const std::size_t message_end = texts_.size();
+      AppendHint(hint, texts_);
+      places_.push_back({output_offset, line, message_end, texts_.size()});
     } catch (...) {
       texts_.resize(start);
       throw;
@@ -82,8 +88,11 @@ class ChunkNotes {
   Note operator[](std::size_t index) const {
     const Place& place = places_[index];
     const std::size_t start = index == 0 ? 0 : places_[index - 1].text_end;
-    return {place.output_offset, place.line,
-            std::string_view(texts_).substr(start, place.text_end - start)};
+    const std::string_view text = std::string_view(texts_).substr(start, place.text_end - start);
+    const std::size_t message_size = place.message_end - start;
+    // The hint, if any, after the space that follows the message.
+    const std::string_view hint = text.substr(std::min(message_size + 1, text.size()));
+    return {place.output_offset, place.line, text.substr(0, message_size), hint, text};
   }
   Note at(std::size_t index) const {
     if (index >= size()) throw std::out_of_range("no such note");
@@ -97,7 +106,9 @@ class ChunkNotes {
   struct Place {
     std::size_t output_offset;
     std::size_t line;
-    std::size_t text_end;  // where its text ends in texts_; it starts where the last one's ends
+    // Where its message and its text end in texts_; it starts where the last one's text ends.
+    std::size_t message_end;
+    std::size_t text_end;
   };
 
   std::vector<Place> places_;

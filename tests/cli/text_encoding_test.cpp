@@ -314,7 +314,7 @@ TEST(TextComputer, ComputesTheLinesBeforeARefusedOneAndStops) {
     EXPECT_TRUE(chunk.stopped) << c.why;
     ASSERT_EQ(chunk.notes.size(), 1U) << c.why;
     EXPECT_EQ(chunk.notes[0].line, c.line) << c.why;
-    EXPECT_EQ(chunk.notes[0].text, c.why);
+    EXPECT_EQ(chunk.notes[0].message, c.why);
   }
 }
 
@@ -345,7 +345,7 @@ TEST(TextComputer, WritesEveryInputInTheFirstInputsEncoding) {
   EXPECT_EQ(bytes.Output(), Utf16("2\n", kLe));
   ASSERT_EQ(bytes.notes.size(), 1U);
   EXPECT_EQ(bytes.notes[0].line, 2U);
-  EXPECT_EQ(bytes.notes[0].text,
+  EXPECT_EQ(bytes.notes[0].message,
             "not UTF-8 text, which the UTF-16 output of the first input cannot hold");
 }
 

@@ -99,7 +99,7 @@ Run RunLikeTheTool(const Input& input) {
     for (const cli::ChunkNotes::Note note : chunk.notes) {
       Require(note.line >= 1 && note.line <= chunk.lines, "a note names a line of its chunk");
       run.notes.push_back({run.output.size() + note.output_offset, lines_before + note.line,
-                           std::string(note.text)});
+                           std::string(note.message)});
     }
     lines_before += breaks;
     run.output += chunk.Output();
