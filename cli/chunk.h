@@ -3,12 +3,9 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "batch/batch_run.h"
 #include "batch/csv.h"

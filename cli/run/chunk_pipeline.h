@@ -119,7 +119,7 @@ class ChunkPipeline {
   const std::unique_ptr<ChunkComputer> here_;           // the first thread's own copy
   std::vector<std::thread> workers_;
   bool workers_started_ = false;               // by this thread, which alone starts and joins them
-  std::vector<std::unique_ptr<Chunk>> spare_;  // at most `room_`
+  std::vector<std::unique_ptr<Chunk>> spare_;  // at most `capacity_`
 };
 
 }  // namespace batchcalc::cli
