@@ -3,17 +3,15 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "batch/batch_run.h"
 #include "batch/csv.h"
 #include "calc/cache_span.h"
 #include "calc/errors.h"
+#include "cli/chunk_notes.h"
 #include "cli/text_encoding.h"
 
 namespace batchcalc::cli {
@@ -33,42 +31,15 @@ inline constexpr std::size_t kReadAlignment = 64;
 // be computed at once and written in order. Computing writes its output's length on every row, so
 // a chunk shares no cache line with what another thread writes, such as that thread's own run.
 struct alignas(kCacheSpan) Chunk {
-  // Something to say on standard error once the output before it is written.
-  struct Note {
-    Note(std::size_t offset, std::size_t line_number, std::string text, std::string advice = {})
-        : output_offset(offset),
-          line(line_number),
-          message(std::move(text)),
-          hint(std::move(advice)) {}
-
-    std::size_t output_offset;
-    std::size_t line;  // counted from 1 at the chunk's first line
-    std::string message;
-    std::string hint;  // for a field that cannot be read, what would read it (FieldHint)
-
-    // What standard error shows: the message, then the hint.
-    std::string Text() const { return hint.empty() ? message : message + ' ' + hint; }
-  };
-
   // Empties what computing writes, for a chunk read anew. The output's bytes stay as room for the
   // next lines, which overwrite them.
   void ClearResults() {
     output_length = 0;
-    KeepMessageRoom();
     notes.clear();
     lines = 0;
     stopped = false;
     field_failed = false;
     failure = nullptr;
-  }
-
-  // An empty message with the room of one that a note of the chunk's last use had, if any.
-  std::string SpareMessage() {
-    if (spare_messages.empty()) return {};
-    std::string message = std::move(spare_messages.back());
-    spare_messages.pop_back();
-    message.clear();
-    return message;
   }
 
   // Whole lines, each ended by "\n" but maybe the input's last.
@@ -99,27 +70,12 @@ struct alignas(kCacheSpan) Chunk {
   std::string output;  // Output() in its first `output_length` bytes, then room
   std::size_t output_length = 0;
   std::size_t lines = 0;       // how many lines were computed
-  std::vector<Note> notes;     // why rows gave "error", when asked for
+  ChunkNotes notes;            // why rows gave "error", when asked for
   bool stopped = false;        // a field could not be read: the last note says where
   bool field_failed = false;   // a field could not be read, and its row gave "error" instead
   std::exception_ptr failure;  // anything else that ended the computing, after `output`
-  // The messages of the notes of the chunk's last use, kept for their room: a run of a million
-  // notes then allocates nothing for each, nor frees it, which on another thread costs more.
-  std::vector<std::string> spare_messages;
   // Room that the lines or the output are converted into, then swapped with; it only grows.
   std::string converted;
-
- private:
-  // Those of the last use that were not taken again go: no more are kept than a use made.
-  void KeepMessageRoom() noexcept {
-    spare_messages.clear();
-    try {
-      spare_messages.reserve(notes.size());
-    } catch (const std::bad_alloc&) {
-      return;  // no room to keep them: they are freed
-    }
-    for (Note& note : notes) spare_messages.push_back(std::move(note.message));
-  }
 };
 
 // Which byte order marks a ChunkReader looks for.

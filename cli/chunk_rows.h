@@ -1,11 +1,9 @@
 #pragma once
 
-#include <algorithm>
 #include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "batch/row_loop.h"
 #include "calc/errors.h"
@@ -46,24 +44,18 @@ class ChunkRows {
 
   // A note on the line being computed, to be shown once the output before `output_offset` is
   // written.
-  void Note(std::size_t output_offset, std::string message, std::string hint = {}) {
-    chunk_.notes.push_back({output_offset, chunk_.lines, std::move(message), std::move(hint)});
+  void Note(std::size_t output_offset, std::string_view message, std::string_view hint = {}) {
+    chunk_.notes.Add(output_offset, chunk_.lines, message, hint);
   }
 
-  // As Note, with the message that `make_message` appends to an empty string, made in the room of
-  // a message of the chunk's last use.
+  // As Note, with the message that `make_message` appends to the string it is given.
   template <class MakeMessage>
   void NoteMade(std::size_t output_offset, MakeMessage&& make_message) {
-    std::string message = chunk_.SpareMessage();
-    make_message(message);
-    Note(output_offset, std::move(message));
+    chunk_.notes.AddMade(output_offset, chunk_.lines, std::forward<MakeMessage>(make_message));
   }
 
   // The notes of a row whose output was dropped from `written` on go with it.
-  void DropNotesAfter(std::size_t written) {
-    std::erase_if(chunk_.notes,
-                  [written](const Chunk::Note& note) { return note.output_offset > written; });
-  }
+  void DropNotesAfter(std::size_t written) { chunk_.notes.DropAfter(written); }
 
   Chunk& chunk_;
 };

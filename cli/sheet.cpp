@@ -166,7 +166,7 @@ class SheetComputer::Rows : public ChunkRows<SheetComputer::Rows> {
     WriteAppended();
     sheet_.AppendResults(chunk_.output);
     AppendBreak(crlf_, chunk_.output);
-    for (std::string& message : sheet_.line_notes_) Note(Written(), std::move(message));
+    for (const std::string& message : sheet_.line_notes_) Note(Written(), message);
   }
 
   bool KeepsGoing() const { return sheet_.sheet_.keep_going && !unclosed_; }
@@ -209,7 +209,7 @@ void SheetComputer::Compute(Chunk& chunk) {
     chunk.lines += 1 + rows.Breaks();
     // The run stops at a header whose quotes never close, before any row.
     if (rows.Unclosed()) {
-      chunk.notes.push_back({0, 1, kUnclosedQuoteMessage});
+      chunk.notes.Add(0, 1, kUnclosedQuoteMessage);
       chunk.stopped = true;
       return;
     }

@@ -96,7 +96,7 @@ void TextComputer::Compute(Chunk& chunk) {
   }
   rows_->Compute(chunk);
   if (refused && !chunk.stopped && !chunk.failure) {
-    chunk.notes.push_back({chunk.output_length, chunk.lines + 1, std::move(refusal.why)});
+    chunk.notes.Add(chunk.output_length, chunk.lines + 1, refusal.why);
     chunk.stopped = true;
   }
   if (output != TextEncoding::kBytes) EncodeOutput(output, chunk);
@@ -106,11 +106,12 @@ void TextComputer::EncodeOutput(TextEncoding encoding, Chunk& chunk) {
   std::size_t length = 0;
   std::size_t encoded = 0;
   try {
-    for (Chunk::Note& note : chunk.notes) {
-      EncodeUtf16(chunk.Output().substr(encoded, note.output_offset - encoded), encoding,
-                  chunk.converted, length);
-      encoded = note.output_offset;
-      note.output_offset = length;
+    for (std::size_t k = 0; k < chunk.notes.size(); ++k) {
+      const std::size_t offset = chunk.notes[k].output_offset;
+      EncodeUtf16(chunk.Output().substr(encoded, offset - encoded), encoding, chunk.converted,
+                  length);
+      encoded = offset;
+      chunk.notes.MoveTo(k, length);
     }
     EncodeUtf16(chunk.Output().substr(encoded), encoding, chunk.converted, length);
   } catch (...) {

@@ -9,6 +9,17 @@ namespace batchcalc::cli {
 namespace {
 
 constexpr std::size_t kChunksPerWorker = 3;
+// While the chunks carry more notes than lines, the one writing thread is most of what the run
+// waits for: a third chunk a worker seldom keeps the workers busier, and its notes' memory, first
+// touched, costs page faults that hold up every thread. One a worker leaves them idle where making
+// the messages costs as much as writing them.
+constexpr std::size_t kChunksPerWorkerWithNotes = 2;
+
+// The chunk's notes take more bytes than its lines.
+bool MostlyNotes(const Chunk& chunk) { return chunk.notes.TextSize() > chunk.output_length; }
+
+// How many chunks may be held at once, `per_worker` for each worker and one for the first thread.
+std::size_t Room(std::size_t per_worker, unsigned cores) { return per_worker * (cores - 1) + 1; }
 
 // Computes the chunk; whatever ends its computing is kept with it, to end the run when the chunk's
 // turn to be written comes.
@@ -23,7 +34,9 @@ void ComputeKeepingFailure(ChunkComputer& run, Chunk& chunk) {
 }  // namespace
 
 ChunkPipeline::ChunkPipeline(std::unique_ptr<const ChunkComputer> planned, unsigned cores)
-    : capacity_(kChunksPerWorker * (cores - 1) + 1),
+    : capacity_(Room(kChunksPerWorker, cores)),
+      // Whether the chunks carry more notes than lines is known once the first is written.
+      room_(Room(kChunksPerWorkerWithNotes, cores)),
       cores_(cores),
       planned_(std::move(planned)),
       here_(planned_->Copy()) {
@@ -55,7 +68,7 @@ void ChunkPipeline::Close() {
 
 bool ChunkPipeline::HasRoom() const {
   const std::lock_guard lock(mutex_);
-  return held_.size() < capacity_;
+  return held_.size() < room_;
 }
 
 void ChunkPipeline::Push(std::unique_ptr<Chunk> chunk) {
@@ -91,6 +104,7 @@ ComputedChunk ChunkPipeline::PopOldest() {
     }
   }
   ComputedChunk oldest{std::move(held_.front().chunk), held_.front().write};
+  room_ = MostlyNotes(*oldest.chunk) ? Room(kChunksPerWorkerWithNotes, cores_) : capacity_;
   held_.pop_front();
   --next_to_take_;
   if (next_to_place_ > 0) --next_to_place_;
@@ -190,7 +204,7 @@ std::unique_ptr<Chunk> ChunkPipeline::NewChunk() {
 }
 
 void ChunkPipeline::Recycle(std::unique_ptr<Chunk> chunk) {
-  if (spare_.size() < capacity_) spare_.push_back(std::move(chunk));
+  if (spare_.size() < room_) spare_.push_back(std::move(chunk));
 }
 
 void ChunkPipeline::Work() {

@@ -30,7 +30,8 @@ struct ComputedChunk {
 // Computes chunks on every core, each thread with its own copy of the computer, and hands them
 // back in the order they came in: one worker thread a core but the first, whose thread computes
 // chunks too while it waits for the oldest. At most a few chunks per worker are held at once, so
-// memory stays bounded whatever the input's size.
+// memory stays bounded whatever the input's size, and fewer while the chunks carry more notes than
+// lines.
 class ChunkPipeline {
  public:
   ChunkPipeline(std::unique_ptr<const ChunkComputer> planned, unsigned cores);
@@ -109,7 +110,8 @@ class ChunkPipeline {
   bool writing_ = false;                       // a thread is writing placed chunks
   std::vector<Held*> batch_;                   // what that thread writes, oldest first
   std::vector<std::string_view> batch_texts_;  // their lines
-  const std::size_t capacity_;
+  const std::size_t capacity_;                 // the most chunks held at once
+  std::size_t room_;                           // how many may be held now, at most `capacity_`
   const unsigned cores_;
   bool input_over_ = false;
   bool closing_ = false;

@@ -1,28 +1,48 @@
 #include "cli/run/chunk_writer.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <limits>
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace batchcalc::cli {
 
 namespace {
 
-// The digits of the longest line number.
-constexpr std::size_t kLineNumberRoom = std::numeric_limits<std::size_t>::digits10 + 1;
+// Copies `text` to `at` and says where the copy ends. A note's pieces are a few bytes to a few
+// dozen: up to 64 bytes they go in two moves of a fixed size, overlapping where the size falls
+// between, which the compiler makes a few instructions instead of a call for each piece.
+char* CopyPiece(std::string_view text, char* at) {
+  const char* const from = text.data();
+  const std::size_t size = text.size();
+  const auto two_moves = [&](auto width) {
+    std::memcpy(at, from, width);
+    std::memcpy(at + size - width, from + size - width, width);
+  };
+  if (size > 64 || size < 4) {
+    return std::copy(text.begin(), text.end(), at);
+  } else if (size > 32) {
+    two_moves(std::integral_constant<std::size_t, 32>());
+  } else if (size > 16) {
+    two_moves(std::integral_constant<std::size_t, 16>());
+  } else if (size > 8) {
+    two_moves(std::integral_constant<std::size_t, 8>());
+  } else {
+    two_moves(std::integral_constant<std::size_t, 4>());
+  }
+  return at + size;
+}
 
 }  // namespace
 
 ChunkWriter::ChunkWriter(std::vector<std::string> input_names, Output& output,
                          const PlacedOutput* placed_file, ChunkPipeline& pipeline)
-    : names_(std::move(input_names)),
-      output_(output),
+    : output_(output),
       notes_(output, WhereStandardStreamsGo()),
+      heads_(std::move(input_names)),
       pipeline_(pipeline),
       placed_file_(placed_file) {}
 
@@ -88,44 +108,30 @@ void ChunkWriter::WriteInOrder(const Chunk& chunk) {
 
 void ChunkWriter::WriteNotesApart(const Chunk& chunk) {
   std::size_t written = 0;
-  for (const Chunk::Note& note : chunk.notes) {
+  for (const ChunkNotes::Note note : chunk.notes) {
     output_.Write(chunk.Output().substr(written, note.output_offset - written));
-    std::array<char, kLineNumberRoom> number;
-    const auto end = std::to_chars(number.begin(), number.end(), lines_written_ + note.line).ptr;
-    notes_.Write({names_[chunk.input], ":", std::string_view(number.data(), end), ": ",
-                  note.message, note.hint.empty() ? "" : " ", note.hint});
+    notes_.Write({heads_.Of(chunk.input, lines_written_ + note.line), note.text});
     written = note.output_offset;
   }
   output_.Write(chunk.Output().substr(written));
 }
 
 std::string_view ChunkWriter::LayOut(const Chunk& chunk) {
-  const std::string_view name = names_[chunk.input];
   const std::string_view lines = chunk.Output();
-  // Room for the longest line numbers, so that nothing is measured twice.
-  constexpr std::size_t kMarks = 5;  // ":", ": ", " " before a hint, "\n"
-  std::size_t size = lines.size();
-  for (const Chunk::Note& note : chunk.notes) {
-    size += name.size() + kLineNumberRoom + note.message.size() + note.hint.size() + kMarks;
-  }
+  // Room for the longest heads, each note ended by "\n", so that nothing is measured twice.
+  const std::size_t size = lines.size() + chunk.notes.TextSize() +
+                           chunk.notes.size() * (heads_.Longest(chunk.input) + 1);
   // Grown only, never cut: growing fills the new bytes, which are written over anyway.
   if (laid_.size() < size) laid_.resize(size);
   char* const start = laid_.data();
   char* at = start;
-  const auto copy = [&at](std::string_view text) { at = std::copy(text.begin(), text.end(), at); };
+  const auto copy = [&at](std::string_view text) { at = CopyPiece(text, at); };
   std::size_t written = 0;
-  for (const Chunk::Note& note : chunk.notes) {
+  for (const ChunkNotes::Note note : chunk.notes) {
     copy(lines.substr(written, note.output_offset - written));
     written = note.output_offset;
-    copy(name);
-    *at++ = ':';
-    at = std::to_chars(at, at + kLineNumberRoom, lines_written_ + note.line).ptr;
-    copy(": ");
-    copy(note.message);
-    if (!note.hint.empty()) {
-      *at++ = ' ';
-      copy(note.hint);
-    }
+    copy(heads_.Of(chunk.input, lines_written_ + note.line));
+    copy(note.text);
     *at++ = '\n';
   }
   copy(lines.substr(written));

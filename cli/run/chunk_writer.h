@@ -9,6 +9,7 @@
 #include "cli/chunk.h"
 #include "cli/output.h"
 #include "cli/run/chunk_pipeline.h"
+#include "cli/run/note_head.h"
 
 namespace batchcalc::cli {
 
@@ -59,10 +60,10 @@ class ChunkWriter {
   // The chunks from here on are written in order, after those written at their places.
   void WriteInOrderAgain();
 
-  std::vector<std::string> names_;
   Output& output_;
   NoteWriter notes_;
   std::string laid_;  // room for LayOut; it only grows
+  NoteHead heads_;    // what stands before each note, as the last one written
   ChunkPipeline& pipeline_;
   const PlacedOutput* const placed_file_;  // null: written in order alone
   bool placing_started_ = false;           // chunks are written at their places from the second on

@@ -243,7 +243,7 @@ class EchoComputer : public ChunkComputer {
       const std::size_t end = chunk.output.find('\n', at) + 1;
       ++chunk.lines;
       if (chunk.output.substr(at, end - at).find('?') != std::string::npos) {
-        chunk.notes.push_back({end, chunk.lines, "why"});
+        chunk.notes.Add(end, chunk.lines, "why");
       }
       at = end;
     }

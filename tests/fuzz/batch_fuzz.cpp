@@ -62,10 +62,17 @@ bool IsBlank(std::string_view line) {
   return true;
 }
 
+// A note as the run keeps it, its place and line counted from the start of the input.
+struct Note {
+  std::size_t output_offset;
+  std::size_t line;
+  std::string message;
+};
+
 struct Run {
   std::string text_read;  // every chunk's text, in order
   std::string output;
-  std::vector<cli::Chunk::Note> notes;
+  std::vector<Note> notes;
   bool stopped = false;
 };
 
@@ -89,11 +96,10 @@ Run RunLikeTheTool(const Input& input) {
     if (!chunk.stopped) {
       Require(chunk.lines == breaks + (text.back() == '\n' ? 0 : 1), "every line is counted");
     }
-    for (cli::Chunk::Note& note : chunk.notes) {
+    for (const cli::ChunkNotes::Note note : chunk.notes) {
       Require(note.line >= 1 && note.line <= chunk.lines, "a note names a line of its chunk");
-      note.output_offset += run.output.size();
-      note.line += lines_before;
-      run.notes.push_back(note);
+      run.notes.push_back({run.output.size() + note.output_offset, lines_before + note.line,
+                           std::string(note.message)});
     }
     lines_before += breaks;
     run.output += chunk.Output();
@@ -169,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     errors += line == kErrorLine ? 1 : 0;
   }
   Require(run.notes.size() == errors + (run.stopped ? 1 : 0), "a note for every error line");
-  for (const cli::Chunk::Note& note : run.notes) {
+  for (const Note& note : run.notes) {
     Require(note.line >= 1 && note.line <= lines.size(), "a note names a line of the input");
   }
   return 0;

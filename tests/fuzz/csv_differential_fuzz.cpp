@@ -95,7 +95,9 @@ Run RunLikeTheTool(const Input& input) {
     if (first) run.output += computer->Preamble(chunk);
     first = false;
     run.output += chunk.Output();
-    for (const auto& note : chunk.notes) run.notes.push_back({lines + note.line, note.Text()});
+    for (const auto note : chunk.notes) {
+      run.notes.push_back({lines + note.line, std::string(note.text)});
+    }
     lines += chunk.lines;
     run.stopped = chunk.stopped;
     run.field_failed = run.field_failed || chunk.field_failed;
@@ -171,9 +173,9 @@ Run Expect(const Input& input) {
     try {
       result = Result(input, row, formula_note);
     } catch (const CalcError& error) {
-      const cli::Chunk::Note unreadable{0, line, cli::FieldNote(error),
-                                        cli::FieldHint(error, sheet.delimiter_given, true)};
-      expected.notes.push_back({line, unreadable.Text()});
+      const std::string unreadable =
+          cli::NoteText(cli::FieldNote(error), cli::FieldHint(error, sheet.delimiter_given, true));
+      expected.notes.push_back({line, unreadable});
       if (!sheet.keep_going) {
         expected.stopped = true;
         return expected;
