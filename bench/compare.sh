@@ -21,6 +21,7 @@
 #   BENCH_DATA=DIR   where the inputs are written (default /tmp/batchcalc-bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/paired.sh
 rounds=${1:-7}
 rows=${2:-1000000}
 data=${BENCH_DATA:-/tmp/batchcalc-bench}
@@ -34,13 +35,7 @@ baseline=${BENCH_BASELINE:-}
 bench/build.sh batchcalc floor
 floor=build-bench/bench/floor
 mkdir -p "$data"
-if [ "$peers" = all ]; then
-  # Polars' build for this platform is a package of its own, pinned to the same release.
-  [ -f "$data/package.json" ] || echo '{"private": true}' > "$data/package.json"
-  npm install --prefix "$data" --no-audit --no-fund --loglevel=error -E @duckdb/node-api@1.5.6-r.1 \
-    nodejs-polars@0.25.2 nodejs-polars-linux-x64-gnu@0.25.2
-  export NODE_PATH=$data/node_modules
-fi
+[ "$peers" != all ] || install_peers "$data"
 [ -s "$data/full.csv" ] && [ "$(wc -l < "$data/three.csv")" -eq "$rows" ] || bench/generate.py "$data" "$rows"
 
 letters=(A B C D E F G H I J K L M N O P Q R S T U V W X Y Z)
@@ -49,37 +44,6 @@ awk_expression() {  # the formula with $1..$26 for A..Z
   local expression=$1
   for i in "${!letters[@]}"; do expression=${expression//${letters[$i]}/\$$((i + 1))}; done
   echo "$expression"
-}
-
-# Whether a peer's results (file 1) are batchcalc's (file 2) line by line: a peer prints the
-# shortest text that reads back as its double, batchcalc rounds to 15 significant digits, so the
-# two may differ by a unit in the 15th digit and no more.
-same_values() {
-  [ "$(wc -l < "$1")" -eq "$(wc -l < "$2")" ] &&
-    paste -d, "$1" "$2" | mawk -F, '
-      function abs(x) { return x < 0 ? -x : x }
-      { d = abs($1 - $2); m = abs($1) > abs($2) ? abs($1) : abs($2)
-        if (d > 1e-14 * m) { print NR ": " $0; exit 1 } }' >&2
-}
-
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
-
-# Runs every command of the caller's `commands` once a round, in an order that rotates from round
-# to round, adding each run's wall-clock and processor seconds to the caller's `times` and `cpu`
-# and keeping its peak in `memory`.
-paired_rounds() {
-  local names=("${!commands[@]}") round i name wall used peak
-  for ((round = 0; round < rounds; round++)); do
-    for ((i = 0; i < ${#names[@]}; i++)); do
-      name=${names[$(((i + round) % ${#names[@]}))]}
-      read -r wall used peak < <(bench/timed.py "${commands[$name]}")
-      times[$name]+="$wall "
-      cpu[$name]+="$used "
-      memory[$name]=$peak
-    done
-  done
 }
 
 # run_workload NAME FORMULA FILE FLOOR: FLOOR is "yes" where the floor computes this formula (it

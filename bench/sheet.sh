@@ -14,6 +14,7 @@
 #   BENCH_CORE=N     the core of the one-core runs (default 0)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/paired.sh
 rounds=${1:-7}
 records=${2:-10000000}
 data=${BENCH_DATA:-/tmp/batchcalc-sheet}
@@ -23,11 +24,7 @@ core=${BENCH_CORE:-0}
 scripts/setup bench > /dev/null
 bench/build.sh batchcalc
 mkdir -p "$data"
-# The releases that bench/compare.sh pins, Polars' build for this platform a package of its own.
-[ -f "$data/package.json" ] || echo '{"private": true}' > "$data/package.json"
-npm install --prefix "$data" --no-audit --no-fund --loglevel=error -E @duckdb/node-api@1.5.6-r.1 \
-  nodejs-polars@0.25.2 nodejs-polars-linux-x64-gnu@0.25.2
-export NODE_PATH=$data/node_modules
+install_peers "$data"
 [ -s "$data/sheet.csv" ] && [ "$(($(wc -l < "$data/sheet.csv") - 1))" -eq "$records" ] ||
   bench/generate_sheet.py "$data" "$records"
 [ "$data/numbers-header.csv" -nt "$data/numbers.csv" ] ||
@@ -56,39 +53,27 @@ for engine in duckdb polars; do
     eval "${commands[$engine-$threads]}"
     records_of "$data/$engine.out" | cmp -s - <(records_of "$data/batchcalc.out") ||
       { echo "$engine on $threads threads writes other records than batchcalc" >&2; exit 1; }
-    values_of "$data/$engine.out" | paste -d, - "$data/batchcalc.values" | mawk -F, '
-      function abs(x) { return x < 0 ? -x : x }
-      NR > 1 { d = abs($1 - $2); m = abs($1) > abs($2) ? abs($1) : abs($2)
-        if (d > 1e-14 * m) { print "line " NR ": " $0; exit 1 } }' >&2 ||
+    values_of "$data/$engine.out" > "$data/$engine.values"
+    # Line 1 is the header, the new column's name.
+    same_values "$data/$engine.values" "$data/batchcalc.values" 1 ||
       { echo "$engine on $threads threads gives other values than batchcalc" >&2; exit 1; }
   done
 done
-rm -f "$data/batchcalc.out" "$data/batchcalc.values"
+rm -f "$data/batchcalc.out" "$data"/*.values
 
 declare -A times cpu memory
-names=("${!commands[@]}")
-for ((round = 0; round < rounds; round++)); do
-  for ((i = 0; i < ${#names[@]}; i++)); do
-    name=${names[$(((i + round) % ${#names[@]}))]}
-    read -r wall used peak < <(bench/timed.py "${commands[$name]}")
-    times[$name]+="$wall "
-    cpu[$name]+="$used "
-    memory[$name]=$peak
-  done
-done
+paired_rounds
 rm -f "$data"/*.out
 
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 declare -A wall
-for name in "${names[@]}"; do wall[$name]=$(median ${times[$name]}); done
+for name in "${!commands[@]}"; do wall[$name]=$(median ${times[$name]}); done
 every=${wall[batchcalc-$cores]}
 echo "### The order sheet: $records records, $(du -m "$data/sheet.csv" | cut -f1) MB, $cores cores, load $(uptime | sed 's/.*load average: //')"
 echo
 echo "| program | median s | processor s | batchcalc on $cores cores is faster by | peak MiB |"
 echo "|---|---|---|---|---|"
 for name in batchcalc-plain-1 batchcalc-plain-H-a-1 batchcalc-1 "batchcalc-$cores" duckdb-1 "duckdb-$cores" polars-1 "polars-$cores"; do
-  echo "| $name | ${wall[$name]} | $(median ${cpu[$name]}) | $(ratio "${wall[$name]}" "$every")x | $(awk -v k="${memory[$name]}" 'BEGIN { printf "%.1f", k / 1024 }') |"
+  echo "| $name | ${wall[$name]} | $(median ${cpu[$name]}) | $(ratio "${wall[$name]}" "$every")x | $(mib "${memory[$name]}") |"
 done
 echo
 for plain in batchcalc-plain-1 batchcalc-plain-H-a-1; do
