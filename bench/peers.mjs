@@ -4,38 +4,24 @@
 // both take as SQL column names.
 // usage: node bench/peers.mjs duckdb|polars THREADS FIELDS FORMULA INPUT OUTPUT
 //   run with NODE_PATH at the node_modules where bench/compare.sh installed them
-import { createRequire } from 'node:module';
+import { runPeer } from './peer_engines.mjs';
 
 const [engine, threads, fields, formula, input, output] = process.argv.slice(2);
-const require = createRequire(`${process.env.NODE_PATH}/`);
 const columns = Array.from({ length: Number(fields) }, (_, i) => String.fromCharCode(65 + i));
 
-async function duckdb() {
-  const { DuckDBInstance } = require('@duckdb/node-api');
-  const instance = await DuckDBInstance.create(':memory:', { threads });
-  const connection = await instance.connect();
-  const types = columns.map((column) => `'${column}': 'DOUBLE'`).join(', ');
-  // In input order, as batchcalc writes them.
-  await connection.run(
-    `SET preserve_insertion_order = true; COPY (SELECT ${formula} AS r FROM read_csv('${input}', ` +
-      `header = false, delim = ',', columns = {${types}})) TO '${output}' (HEADER false)`);
-}
-
-async function polars() {
-  // Polars takes its thread count from the environment when it is loaded.
-  process.env.POLARS_MAX_THREADS = threads;
-  const pl = require('nodejs-polars');
-  const schema = Object.fromEntries(columns.map((column) => [column, pl.Float64]));
-  const rows = pl.scanCSV(input, { hasHeader: false, schema });
-  const result = pl.SQLContext({ rows }).execute(`SELECT ${formula} AS r FROM rows`);
-  // A sink is lazy too: collecting it runs the query, streaming, in input order.
-  await result.sinkCSV(output, { includeHeader: false, maintainOrder: true }).collect();
-}
-
-if (engine === 'duckdb') {
-  await duckdb();
-} else if (engine === 'polars') {
-  await polars();
-} else {
-  throw new Error(`no such peer: ${engine}`);
-}
+await runPeer(engine, threads, {
+  async duckdb(connection) {
+    const types = columns.map((column) => `'${column}': 'DOUBLE'`).join(', ');
+    // In input order, as batchcalc writes them.
+    await connection.run(
+      `SET preserve_insertion_order = true; COPY (SELECT ${formula} AS r FROM read_csv('${input}', ` +
+        `header = false, delim = ',', columns = {${types}})) TO '${output}' (HEADER false)`);
+  },
+  async polars(pl) {
+    const schema = Object.fromEntries(columns.map((column) => [column, pl.Float64]));
+    const rows = pl.scanCSV(input, { hasHeader: false, schema });
+    const result = pl.SQLContext({ rows }).execute(`SELECT ${formula} AS r FROM rows`);
+    // A sink is lazy too: collecting it runs the query, streaming, in input order.
+    await result.sinkCSV(output, { includeHeader: false, maintainOrder: true }).collect();
+  },
+});

@@ -3,36 +3,23 @@
 // the quantity times the price, as batchcalc --csv -H -a 'D*E' does.
 // usage: node bench/sheet_peers.mjs duckdb|polars THREADS INPUT OUTPUT
 //   run with NODE_PATH at the node_modules where bench/sheet.sh installed them
-import { createRequire } from 'node:module';
+import { runPeer } from './peer_engines.mjs';
 
 const [engine, threads, input, output] = process.argv.slice(2);
-const require = createRequire(`${process.env.NODE_PATH}/`);
 const columns = ['id', 'name', 'date', 'quantity', 'price', 'note'];
 
-async function duckdb() {
-  const { DuckDBInstance } = require('@duckdb/node-api');
-  const instance = await DuckDBInstance.create(':memory:', { threads });
-  const connection = await instance.connect();
-  const types = columns.map((column) => `'${column}': 'VARCHAR'`).join(', ');
-  await connection.run(
-    `SET preserve_insertion_order = true; COPY (SELECT *, CAST(quantity AS DOUBLE) * ` +
-      `CAST(price AS DOUBLE) AS "D*E" FROM read_csv('${input}', header = true, delim = ',', ` +
-      `quote = '"', escape = '"', columns = {${types}})) TO '${output}' (HEADER true)`);
-}
-
-async function polars() {
-  process.env.POLARS_MAX_THREADS = threads;
-  const pl = require('nodejs-polars');
-  const schema = Object.fromEntries(columns.map((column) => [column, pl.String]));
-  const result = pl.scanCSV(input, { hasHeader: true, schema }).withColumns(
-    pl.col('quantity').cast(pl.Float64).mul(pl.col('price').cast(pl.Float64)).alias('D*E'));
-  await result.sinkCSV(output, { includeHeader: true, maintainOrder: true }).collect();
-}
-
-if (engine === 'duckdb') {
-  await duckdb();
-} else if (engine === 'polars') {
-  await polars();
-} else {
-  throw new Error(`no such peer: ${engine}`);
-}
+await runPeer(engine, threads, {
+  async duckdb(connection) {
+    const types = columns.map((column) => `'${column}': 'VARCHAR'`).join(', ');
+    await connection.run(
+      `SET preserve_insertion_order = true; COPY (SELECT *, CAST(quantity AS DOUBLE) * ` +
+        `CAST(price AS DOUBLE) AS "D*E" FROM read_csv('${input}', header = true, delim = ',', ` +
+        `quote = '"', escape = '"', columns = {${types}})) TO '${output}' (HEADER true)`);
+  },
+  async polars(pl) {
+    const schema = Object.fromEntries(columns.map((column) => [column, pl.String]));
+    const result = pl.scanCSV(input, { hasHeader: true, schema }).withColumns(
+      pl.col('quantity').cast(pl.Float64).mul(pl.col('price').cast(pl.Float64)).alias('D*E'));
+    await result.sinkCSV(output, { includeHeader: true, maintainOrder: true }).collect();
+  },
+});
